@@ -1,0 +1,52 @@
+#pragma once
+
+#include "tick_schedule.h"
+
+#include <QObject>
+
+#include <cstdint>
+
+class QSocketNotifier;
+
+namespace telvo::platform {
+
+// A timer whose ticks fall on the system clock's grid of its interval (see
+// clock::TickSchedule), so that timers of the window tick together at the
+// turn of each second. It waits on the system clock itself, not on the time
+// since it was armed: when the clock is set, stepped or resumes from
+// suspend, the next tick still lands on the grid of the new time.
+class Timer : public QObject {
+    Q_OBJECT
+public:
+    enum class Sleep { Never, BetweenSeconds };
+
+    Timer(QObject *parent, const char *name, int intervalMs, Sleep sleep = Sleep::Never);
+    ~Timer() override;
+
+    int Interval() const { return static_cast<int>(schedule_.Interval()); }
+    bool Enabled() const { return due_ >= 0; }
+    // When the next tick is due, in milliseconds of the system clock since
+    // the epoch; -1 before Start.
+    std::int64_t NextTick() const { return due_; }
+
+    // Ticks from now on; the first tick comes at least `firstDelayMs` from now.
+    void Start(int firstDelayMs);
+    // The next tick of the grid comes, even between two turns of the second.
+    void Wake();
+
+    static std::int64_t SystemClockMs();
+
+signals:
+    void Tick();
+
+private:
+    void Arm(std::int64_t dueMs);
+    void Expired();
+
+    clock::TickSchedule schedule_;
+    int fd_ = -1;
+    QSocketNotifier *notifier_ = nullptr;
+    std::int64_t due_ = -1;
+};
+
+} // namespace telvo::platform
