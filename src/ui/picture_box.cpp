@@ -1,7 +1,8 @@
 #include "picture_box.h"
 
+#include "compositor.h"
 #include "twips.h"
-#include "window_operations.h"
+#include "window_place.h"
 
 #include <QCursor>
 #include <QGuiApplication>

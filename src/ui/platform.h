@@ -6,14 +6,19 @@
 // with its mouse notifications, and the window operations (the round window
 // region, moving the window, letting pending events run, ending the program).
 // The rest of the window calls only these and plain Qt widgets. Each control
-// kind, and the window operations, has a file pair of its own.
+// kind, and each concern of the window operations (the region's geometry,
+// cutting a window by it, the Wayland compositor, placing and ending), has a
+// file pair of its own.
 
 #include "auto_size_label.h"
+#include "compositor.h"
 #include "picture_box.h"
+#include "round_rect_region.h"
 #include "text_box.h"
 #include "time_of_day.h"
 #include "twips.h"
-#include "window_operations.h"
+#include "window_place.h"
+#include "window_region.h"
 
 #include <QString>
 
