@@ -2,6 +2,7 @@
 #include "display_probes.h"
 #include "launch_plan.h"
 #include "qt_platforms.h"
+#include "quit_on_signals.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,9 @@
 #include <QLocalServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <csignal>
 
 using telvo::platform::LaunchPlan;
 using telvo::platform::PlanLaunch;
@@ -50,6 +54,7 @@ private slots:
     void waylandSocket();
     void sessionBus();
     void qtPlatforms();
+    void quitOnSignals();
 };
 
 void TestSession::platformChoice_data() {
@@ -283,6 +288,23 @@ void TestSession::qtPlatforms() {
     const QString lacks = QString::fromStdString(qtLacks("bogus"));
     QVERIFY2(lacks.startsWith("no Qt platform \"bogus\" here; this Qt has ") && lacks.contains(", xcb"),
              qPrintable(lacks));
+}
+
+// A signal ends the event loop while the handlers are the clock's; after,
+// the handlers that were there before are back. A second one takes nothing.
+void TestSession::quitOnSignals() {
+    struct sigaction before = {}, after = {};
+    QCOMPARE(sigaction(SIGUSR1, nullptr, &before), 0);
+    {
+        telvo::platform::QuitOnSignals quit({SIGUSR1});
+        QTest::ignoreMessage(QtWarningMsg, "telvo-clock: signals are handled already; not again");
+        const telvo::platform::QuitOnSignals second({SIGUSR2});
+        QVERIFY(sigaction(SIGUSR2, nullptr, &after) == 0 && after.sa_handler == SIG_DFL);
+        QCOMPARE(::raise(SIGUSR1), 0);
+        QTimer::singleShot(30'000, &quit, [] { QCoreApplication::exit(2); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+    }
+    QVERIFY(sigaction(SIGUSR1, nullptr, &after) == 0 && after.sa_handler == before.sa_handler);
 }
 
 QTEST_GUILESS_MAIN(TestSession)
