@@ -93,7 +93,11 @@ int Timer::SetTime(std::int64_t dueMs) {
     itimerspec when{};
     when.it_value.tv_sec = static_cast<time_t>(dueMs / 1000);
     when.it_value.tv_nsec = static_cast<long>(dueMs % 1000) * 1000000;
-    return fd_ < 0 ? -1 : system_.SetTime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, when);
+    if (fd_ < 0) {
+        errno = EBADF; // none could be made
+        return -1;
+    }
+    return system_.SetTime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, when);
 }
 
 void Timer::Arm(std::int64_t dueMs) {
