@@ -3,6 +3,7 @@
 
 #include "image_files.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -57,6 +58,7 @@ private slots:
     void handPointer_data();
     void handPointer();
     void iconsDecode();
+    void palettedBitmaps();
     void malformedIconsGiveNoImages();
 };
 
@@ -247,6 +249,22 @@ void TestAssets::iconsDecode() {
     QVERIFY(yellow >= 6);
 }
 
+// Paletted files as Qt writes them, with the pixels after the colour table.
+void TestAssets::palettedBitmaps() {
+    for (const int colors : {2, 16, 17}) { // one, four and eight bits per pixel
+        QImage image(7, 3, colors == 2 ? QImage::Format_Mono : QImage::Format_Indexed8);
+        for (int i = 0; i < 21; ++i) {
+            image.setColor(i % colors, qRgb(i * 12, 255 - i * 12, 100));
+            image.setPixel(i % 7, i / 7, i % colors);
+        }
+        QByteArray bmp;
+        QBuffer buffer(&bmp);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "BMP"));
+        QCOMPARE(U32(bmp, 10), 54u + 4 * colors);
+        QCOMPARE(telvo::platform::DecodeBitmap(bmp), image.convertToFormat(QImage::Format_RGB32));
+    }
+}
+
 void TestAssets::malformedIconsGiveNoImages() {
     const QByteArray icon = ReadAsset("telvo.ico");
     // Every cut short of the whole file loses at least the last image's mask.
@@ -267,6 +285,17 @@ void TestAssets::malformedIconsGiveNoImages() {
     QVERIFY(telvo::platform::DecodeBitmap(bitmap.left(bitmap.size() - 1)).isNull());
     QVERIFY(telvo::platform::DecodeBitmap(bitmap.left(20)).isNull());
     QVERIFY(telvo::platform::DecodeBitmap(icon).isNull());
+    // The pixels are read where the header says, and nowhere outside the file
+    // or inside the headers.
+    QByteArray gap = bitmap;
+    gap.insert(54, "gap!");
+    gap[10] = char(58);
+    QCOMPARE(telvo::platform::DecodeBitmap(gap), telvo::platform::DecodeBitmap(bitmap));
+    QByteArray offset = bitmap;
+    for (const char at : {'\x28', '\x37'}) {
+        offset[10] = at;
+        QVERIFY(telvo::platform::DecodeBitmap(offset).isNull());
+    }
 
     QByteArray badDepth = icon;
     badDepth[U32(icon, 6 + 12) + 14] = char(3);

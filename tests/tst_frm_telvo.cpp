@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -25,6 +26,7 @@
 #include <sys/eventfd.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
+#include <utility>
 
 using telvo::FrmTelvo;
 using telvo::clock::TimeOfDay;
@@ -57,18 +59,25 @@ class FakeTimerSystem : public telvo::platform::TimerSystem {
 public:
     std::int64_t now = 1'800'000'000'000;
 
+    int failedArms = 0, readError = 0; // settings that fail first, and the error of the next read
+
     int Create() override { return fd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); }
-    void SetTime(int, int flags, const itimerspec &when) override {
+    int SetTime(int, int flags, const itimerspec &when) override {
+        if (failedArms-- > 0) {
+            errno = EINVAL;
+            return -1;
+        }
         due_ = std::int64_t(when.it_value.tv_sec) * 1000 + when.it_value.tv_nsec / 1000000;
         cancelOnSet_ = flags & TFD_TIMER_CANCEL_ON_SET;
         cancelled_ = false;
         Check();
+        return 0;
     }
     ssize_t Read(int, std::uint64_t *expirations) override {
         std::uint64_t pending = 0;
         [[maybe_unused]] const ssize_t drained = ::read(fd_, &pending, sizeof pending);
-        if (cancelled_ || !expired_) {
-            errno = cancelled_ ? ECANCELED : EAGAIN;
+        if (readError != 0 || cancelled_ || !expired_) {
+            errno = readError != 0 ? std::exchange(readError, 0) : cancelled_ ? ECANCELED : EAGAIN;
             return -1;
         }
         expired_ = false;
@@ -152,6 +161,8 @@ private slots:
     void timers();
     void timerFollowsASettingOfTheClock_data();
     void timerFollowsASettingOfTheClock();
+    void timerThatFails_data();
+    void timerThatFails();
     void systemTimeIsLocalTime();
     void clockJumps_data();
     void clockJumps();
@@ -766,6 +777,40 @@ void TestFrmTelvo::timerFollowsASettingOfTheClock() {
         QTRY_COMPARE(ticks.count(), tick);
         QCOMPARE(timer.NextTick() % 100, 0);
         QVERIFY(timer.NextTick() - system.now <= 100);
+    }
+}
+
+// A wait that cannot be armed or read is taken up on a new descriptor, and
+// ticks go on; where that fails too, the clock says so and ends.
+void TestFrmTelvo::timerThatFails_data() {
+    QTest::addColumn<int>("failedArms");
+    QTest::addColumn<int>("readError");
+    QTest::addColumn<bool>("recovers");
+    QTest::newRow("cannot be armed once") << 1 << 0 << true;
+    QTest::newRow("cannot be armed on a new descriptor either") << 2 << 0 << false;
+    QTest::newRow("cannot be read") << 0 << EIO << true;
+}
+
+void TestFrmTelvo::timerThatFails() {
+    QFETCH(int, failedArms);
+    QFETCH(int, readError);
+    QFETCH(bool, recovers);
+    FakeTimerSystem system;
+    system.failedArms = failedArms;
+    system.readError = readError;
+    Timer timer(nullptr, "Timer2", 100, Timer::Sleep::Never, system);
+    QSignalSpy ticks(&timer, &Timer::Tick);
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("Timer2 could not be (armed|read) .*; trying a new one$"));
+    if (!recovers) {
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("Timer2: no new one either .*; the clock ends$"));
+    }
+    timer.Start(100);
+    QCOMPARE(timer.Enabled(), recovers);
+    // Time passes until a tick comes, on the new descriptor once the old one failed.
+    if (recovers) {
+        QTRY_VERIFY((system.Pass(100), !ticks.isEmpty()));
     }
 }
 

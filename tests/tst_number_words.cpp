@@ -81,6 +81,11 @@ void TestNumberWords::workedResults_data() {
         {"108", {u"CentoOtto", u"CentoOtto", u"OnehundredEight", u"CentHuit", u"HundertAcht"}},
         {"98", {u"NovantOtto", u"NovantaOtto", u"NinetyEight", u"QuatrevingtdixHuit", u"AchtUndNeunzig"}},
         {"22", {u"VentiDue", u"VentiDue", u"TwentyTwo", u"VingtDeux", u"ZweiUndZwanzig"}},
+        {"23", {u"VentiTre", u"VentiTre", u"TwentyThree", u"VingtTrois", u"DreiUndZwanzig"}},
+        {"54",
+         {u"CinquantaQuattro", u"CinquantaQuattro", u"FiftyFour", u"CinquanteQuatre",
+          u"VierUndF\u00FCnfzig"}},
+        {"47", {u"QuarantaSette", u"QuarantaSette", u"FortySeven", u"QuaranteSept", u"SiebenUndVierzig"}},
         {"1000000001",
          {u"UnMiliardoUno", u"UnMiliardoUno", u"OneBillionOne", u"UnMilliardUn", u"EineMilliardeEins"}},
         {"535",
@@ -126,6 +131,8 @@ void TestNumberWords::rejectedInput_data() {
     QTest::newRow("plus sign") << "+5";
     QTest::newRow("leading blank") << " 5";
     QTest::newRow("trailing blank") << "5 ";
+    QTest::newRow("colon, just past 9") << ":";
+    QTest::newRow("slash, just before 0") << "1/2";
     QTest::newRow("decimal point") << "1.5";
     QTest::newRow("decimal comma") << "1,5";
     QTest::newRow("exponent") << "1e3";

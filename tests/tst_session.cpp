@@ -2,10 +2,17 @@
 #include "display_probes.h"
 #include "launch_plan.h"
 #include "qt_platforms.h"
+#include "quit_on_signals.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QLocalServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <csignal>
 
 using telvo::platform::LaunchPlan;
 using telvo::platform::PlanLaunch;
@@ -47,6 +54,7 @@ private slots:
     void waylandSocket();
     void sessionBus();
     void qtPlatforms();
+    void quitOnSignals();
 };
 
 void TestSession::platformChoice_data() {
@@ -140,6 +148,21 @@ void TestSession::platformChoice_data() {
                                              << ":0"
                                              << "" << false << ""
                                              << "xcb:nograb" << false;
+    *row("user chose wayland-egl") << "wayland-egl"
+                                   << ""
+                                   << ""
+                                   << "wayland-0" << false << ""
+                                   << "wayland-egl" << false;
+    *row("user chose wayland-egl, none there") << "wayland-egl"
+                                               << ""
+                                               << ":0"
+                                               << "" << false << ""
+                                               << "" << true;
+    *row("a plugin file's name, not a platform") << "wayland-generic"
+                                                 << ""
+                                                 << ":0"
+                                                 << "wayland-0" << false << ""
+                                                 << "" << true;
     *row("-display without DISPLAY") << ""
                                      << "-display :5"
                                      << ""
@@ -159,11 +182,10 @@ void TestSession::platformChoice() {
     const telvo::platform::CommandLine command = telvo::platform::ReadCommandLine(argv.Count(), argv.Words());
     environment.platformOption = command.platform;
     environment.displayOption = command.display;
-    const LaunchPlan plan = PlanLaunch(environment, waylandSession, [](const std::string &name) {
-        return name == "xcb" || name == "XCB" || name == "wayland" || name == "offscreen"
-                   ? ""
-                   : "no Qt platform " + name;
-    });
+    // The platforms of the Qt that the suite runs on.
+    static const telvo::platform::PlatformCheck qtLacks =
+        telvo::platform::QtPlatformCheck(telvo::platform::PlatformPluginFolders(""));
+    const LaunchPlan plan = PlanLaunch(environment, waylandSession, qtLacks);
     QTEST(QString::fromStdString(plan.platform), "platform");
     QStringList tries;
     for (const std::string &platform : plan.tries) {
@@ -221,16 +243,24 @@ void TestSession::waylandSocket() {
     QTemporaryDir runtime;
     QVERIFY(runtime.isValid());
     const std::string dir = runtime.path().toStdString();
-    const QString missing = QString::fromStdString(telvo::platform::CheckWaylandDisplay("wayland-9", dir));
+    const QString bundle = runtime.filePath("platforms"); // as a bundle carries Qt's plugins
+    QVERIFY(QDir().mkpath(bundle));
+    auto check = [&](const std::string &runtimeDir) {
+        return QString::fromStdString(telvo::platform::CheckWaylandDisplay(
+            "wayland-9", runtimeDir, telvo::platform::QtPlatformCheck({bundle.toStdString()})));
+    };
+    const QString missing = check(dir);
     QVERIFY2(missing.startsWith("cannot reach Wayland display \"wayland-9\""), qPrintable(missing));
 
     // Something listening there gets past the socket; what remains is Qt's
-    // own Wayland support, which this machine may or may not have.
+    // own Wayland support, wherever Qt would find it.
     QLocalServer compositor;
     QVERIFY(compositor.listen(runtime.filePath("wayland-9")));
-    const QString reached = QString::fromStdString(telvo::platform::CheckWaylandDisplay("wayland-9", dir));
-    QVERIFY2(reached.isEmpty() || reached.contains("no Wayland platform plugin"), qPrintable(reached));
-    QVERIFY(!telvo::platform::CheckWaylandDisplay("wayland-9", "").empty());
+    QCOMPARE(check(dir), "this Qt has no Wayland platform plugin (Debian: qt6-wayland)");
+    QVERIFY(QFile::copy(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/libqwayland-generic.so",
+                        bundle + "/libbundled.so"));
+    QCOMPARE(check(dir), "");
+    QVERIFY(!check("").isEmpty());
 }
 
 // The bus is found where the session says, or at the user's socket; with
@@ -250,13 +280,31 @@ void TestSession::sessionBus() {
 
 // The platform plugins of the Qt that the suite runs on.
 void TestSession::qtPlatforms() {
-    const telvo::platform::PlatformCheck qtLacks = telvo::platform::QtPlatformCheck("");
+    const telvo::platform::PlatformCheck qtLacks =
+        telvo::platform::QtPlatformCheck(telvo::platform::PlatformPluginFolders(""));
     QVERIFY(qtLacks("xcb").empty());
-    QVERIFY(qtLacks("XCB").empty());     // Qt takes names in any case
-    QVERIFY(qtLacks("wayland").empty()); // from libqwayland-generic.so
+    QVERIFY(qtLacks("XCB").empty()); // Qt takes names in any case
+    QVERIFY(qtLacks("wayland").empty());
     const QString lacks = QString::fromStdString(qtLacks("bogus"));
     QVERIFY2(lacks.startsWith("no Qt platform \"bogus\" here; this Qt has ") && lacks.contains(", xcb"),
              qPrintable(lacks));
+}
+
+// A signal ends the event loop while the handlers are the clock's; after,
+// the handlers that were there before are back. A second one takes nothing.
+void TestSession::quitOnSignals() {
+    struct sigaction before = {}, after = {};
+    QCOMPARE(sigaction(SIGUSR1, nullptr, &before), 0);
+    {
+        telvo::platform::QuitOnSignals quit({SIGUSR1});
+        QTest::ignoreMessage(QtWarningMsg, "telvo-clock: signals are handled already; not again");
+        const telvo::platform::QuitOnSignals second({SIGUSR2});
+        QVERIFY(sigaction(SIGUSR2, nullptr, &after) == 0 && after.sa_handler == SIG_DFL);
+        QCOMPARE(::raise(SIGUSR1), 0);
+        QTimer::singleShot(30'000, &quit, [] { QCoreApplication::exit(2); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+    }
+    QVERIFY(sigaction(SIGUSR1, nullptr, &after) == 0 && after.sa_handler == before.sa_handler);
 }
 
 QTEST_GUILESS_MAIN(TestSession)

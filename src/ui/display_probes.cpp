@@ -1,8 +1,6 @@
 #include "display_probes.h"
 
-#include <QDir>
 #include <QFile>
-#include <QLibraryInfo>
 
 #include <xcb/xcb.h>
 
@@ -50,7 +48,8 @@ std::string CheckXDisplay(const std::string &display, HeldXConnection *keep) {
     }
 }
 
-std::string CheckWaylandDisplay(const std::string &waylandDisplay, const std::string &runtimeDir) {
+std::string CheckWaylandDisplay(const std::string &waylandDisplay, const std::string &runtimeDir,
+                                const PlatformCheck &qtLacks) {
     const std::string path =
         waylandDisplay.starts_with('/') ? waylandDisplay : runtimeDir + "/" + waylandDisplay;
     sockaddr_un address{};
@@ -68,8 +67,7 @@ std::string CheckWaylandDisplay(const std::string &waylandDisplay, const std::st
     if (!reached) {
         return "cannot reach Wayland display \"" + waylandDisplay + "\" at " + path;
     }
-    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms");
-    if (platforms.entryList({"libqwayland*.so"}, QDir::Files).isEmpty()) {
+    if (!qtLacks("wayland").empty()) {
         return "this Qt has no Wayland platform plugin (Debian: qt6-wayland)";
     }
     return {};

@@ -3,6 +3,7 @@
 // What the clock asks of the desktop before Qt starts: whether the X or the
 // Wayland display can be reached, and whether a session bus runs.
 
+#include "launch_plan.h"
 #include "session_environment.h"
 
 #include <string>
@@ -34,8 +35,10 @@ private:
 std::string CheckXDisplay(const std::string &display, HeldXConnection *keep = nullptr);
 
 // Reaches the Wayland compositor's socket and checks that Qt can speak
-// Wayland here; an empty text when both hold, else what went wrong.
-std::string CheckWaylandDisplay(const std::string &waylandDisplay, const std::string &runtimeDir);
+// Wayland here, as `qtLacks` finds Qt's platforms; an empty text when both
+// hold, else what went wrong.
+std::string CheckWaylandDisplay(const std::string &waylandDisplay, const std::string &runtimeDir,
+                                const PlatformCheck &qtLacks);
 
 // Whether some client owns the named selection on the X display of `x`.
 bool XSelectionOwned(xcb_connection_t *x, const std::string &selection);

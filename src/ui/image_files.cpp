@@ -25,8 +25,10 @@ qsizetype RowBytes(int width, int bits) {
 enum class Kind { Bitmap, IconImage };
 
 // A device-independent bitmap at `at`: header, palette, pixel rows from the
-// bottom up and, in an icon, the mask rows after them.
-QImage DecodeImage(const Reader &in, qsizetype at, qsizetype length, Kind kind) {
+// bottom up and, in an icon, the mask rows after them. The pixel rows follow
+// the palette, or in a bitmap file start where its header says (-1 for right
+// after the palette), past the palette but within the `length` bytes.
+QImage DecodeImage(const Reader &in, qsizetype at, qsizetype length, Kind kind, qsizetype pixelsAt = -1) {
     constexpr qsizetype kHeader = 40;
     if (!in.Has(at, kHeader) || in.U32(at) != kHeader || in.U32(at + 16) != 0) {
         return {};
@@ -45,10 +47,10 @@ QImage DecodeImage(const Reader &in, qsizetype at, qsizetype length, Kind kind) 
     const quint32 usedColors = in.U32(at + 32);
     const qsizetype colors = bits > 8 ? 0 : (usedColors != 0 ? usedColors : 1u << bits);
     const qsizetype palette = at + kHeader;
-    const qsizetype pixels = palette + 4 * colors;
+    const qsizetype pixels = pixelsAt < 0 ? palette + 4 * colors : pixelsAt;
     const qsizetype mask = pixels + RowBytes(width, bits) * height;
     const qsizetype end = masked ? mask + RowBytes(width, 1) * height : mask;
-    if (colors > 256 || end > at + length || !in.Has(at, end - at)) {
+    if (colors > 256 || pixels < palette + 4 * colors || end > at + length || !in.Has(at, end - at)) {
         return {};
     }
 
@@ -108,10 +110,13 @@ namespace telvo::platform {
 QImage DecodeBitmap(QByteArrayView file) {
     constexpr qsizetype kFileHeader = 14;
     const Reader in(file);
-    if (!in.Has(0, kFileHeader) || in.U8(0) != 'B' || in.U8(1) != 'M' || in.U32(10) != kFileHeader + 40) {
+    if (!in.Has(0, kFileHeader) || in.U8(0) != 'B' || in.U8(1) != 'M') {
         return {};
     }
-    const QImage image = DecodeImage(in, kFileHeader, file.size() - kFileHeader, Kind::Bitmap);
+    // Where the pixels start: after the palette of a paletted file, and
+    // wherever the writer chose to put them; checked against the palette's
+    // end and the file's.
+    const QImage image = DecodeImage(in, kFileHeader, file.size() - kFileHeader, Kind::Bitmap, in.U32(10));
     return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
 }
 

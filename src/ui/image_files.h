@@ -12,8 +12,9 @@ namespace telvo::platform {
 // the ball icon an opaque black ground. Malformed data gives no images.
 QList<QImage> DecodeIcon(QByteArrayView file);
 
-// The image of an uncompressed BMP file with no colour table beyond its
-// header's (1 to 32 bits per pixel), or a null image for anything else.
+// The image of an uncompressed BMP file with the common 40-byte header (1,
+// 4, 8, 24 or 32 bits per pixel, the paletted ones with their colour table),
+// or a null image for anything else.
 // Reading it here spares the program the search for Qt's image plugins.
 QImage DecodeBitmap(QByteArrayView file);
 

@@ -80,21 +80,21 @@ LaunchPlan PlanLaunch(const SessionEnvironment &environment, bool waylandSession
     return plan;
 }
 
-bool IsWaylandSession(const SessionEnvironment &environment) {
+bool IsWaylandSession(const SessionEnvironment &environment, const PlatformCheck &qtLacks) {
     const bool chosen = !environment.platformOption.empty() || !environment.qtPlatform.empty();
     return !chosen && !environment.waylandDisplay.empty() &&
-           CheckWaylandDisplay(environment.waylandDisplay, environment.runtimeDir).empty();
+           CheckWaylandDisplay(environment.waylandDisplay, environment.runtimeDir, qtLacks).empty();
 }
 
 std::string CheckLaunch(const LaunchPlan &plan, const SessionEnvironment &environment, bool waylandSession,
-                        HeldXConnection *keep) {
+                        HeldXConnection *keep, const PlatformCheck &qtLacks) {
     std::string problem = plan.error;
     for (const std::string &platform : plan.tries) {
         std::string lacks;
         if (IsKind(platform, "xcb")) {
             lacks = CheckXDisplay(plan.display, keep);
         } else if (IsKind(platform, "wayland") && !waylandSession) {
-            lacks = CheckWaylandDisplay(environment.waylandDisplay, environment.runtimeDir);
+            lacks = CheckWaylandDisplay(environment.waylandDisplay, environment.runtimeDir, qtLacks);
         }
         if (lacks.empty()) {
             return {}; // where Qt will run

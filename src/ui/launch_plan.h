@@ -31,13 +31,13 @@ LaunchPlan PlanLaunch(const SessionEnvironment &environment, bool waylandSession
                       const PlatformCheck &qtLacks = {});
 
 // Whether a compositor answers at WAYLAND_DISPLAY and Qt can speak Wayland
-// here, where the user chose no platform.
-bool IsWaylandSession(const SessionEnvironment &environment);
+// here, as `qtLacks` finds, where the user chose no platform.
+bool IsWaylandSession(const SessionEnvironment &environment, const PlatformCheck &qtLacks);
 
 // Whether Qt can start on one of the plan's platforms: an empty text when it
 // can, else the first reason it cannot. A working X connection is kept in `keep`.
 // `waylandSession` is what IsWaylandSession found, so the compositor is not asked twice.
 std::string CheckLaunch(const LaunchPlan &plan, const SessionEnvironment &environment, bool waylandSession,
-                        HeldXConnection *keep);
+                        HeldXConnection *keep, const PlatformCheck &qtLacks);
 
 } // namespace telvo::platform

@@ -57,12 +57,13 @@ int main(int argc, char *argv[]) {
     telvo::platform::SessionEnvironment session = telvo::platform::CurrentSessionEnvironment();
     session.platformOption = command.platform;
     session.displayOption = command.display;
-    const bool waylandSession = telvo::platform::IsWaylandSession(session);
     // Qt aborts on a platform it has no plugin for, too.
-    const telvo::platform::LaunchPlan plan = telvo::platform::PlanLaunch(
-        session, waylandSession, telvo::platform::QtPlatformCheck(command.pluginPath));
+    const telvo::platform::PlatformCheck qtLacks =
+        telvo::platform::QtPlatformCheck(telvo::platform::PlatformPluginFolders(command.pluginPath));
+    const bool waylandSession = telvo::platform::IsWaylandSession(session, qtLacks);
+    const telvo::platform::LaunchPlan plan = telvo::platform::PlanLaunch(session, waylandSession, qtLacks);
     telvo::platform::HeldXConnection probe;
-    const std::string problem = telvo::platform::CheckLaunch(plan, session, waylandSession, &probe);
+    const std::string problem = telvo::platform::CheckLaunch(plan, session, waylandSession, &probe, qtLacks);
     if (!problem.empty()) {
         std::fprintf(stderr, "telvo-clock: %s\n", problem.c_str());
         return 1;

@@ -1,5 +1,6 @@
 #include "timer.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -15,8 +16,8 @@ namespace {
 class RealTimerSystem : public TimerSystem {
 public:
     int Create() override { return ::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC); }
-    void SetTime(int fd, int flags, const itimerspec &when) override {
-        ::timerfd_settime(fd, flags, &when, nullptr);
+    int SetTime(int fd, int flags, const itimerspec &when) override {
+        return ::timerfd_settime(fd, flags, &when, nullptr);
     }
     ssize_t Read(int fd, std::uint64_t *expirations) override {
         return ::read(fd, expirations, sizeof *expirations);
@@ -35,18 +36,37 @@ TimerSystem &TimerSystem::Real() {
 Timer::Timer(QObject *parent, const char *name, int intervalMs, Sleep sleep, TimerSystem &system)
     : QObject(parent), schedule_(intervalMs, sleep == Sleep::BetweenSeconds), system_(system) {
     setObjectName(name);
-    // On the system clock itself; a setting of the clock cancels the wait.
-    fd_ = system_.Create();
-    if (fd_ < 0) {
-        qFatal("telvo-clock: no timer from the system (%s)", std::strerror(errno));
+    if (!Renew()) {
+        Recover("could not be made", errno);
     }
-    notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &Timer::Expired);
 }
 
 Timer::~Timer() {
     delete notifier_;
-    system_.Close(fd_);
+    if (fd_ >= 0) {
+        system_.Close(fd_);
+    }
+}
+
+// A new descriptor to wait on, in place of the old one. The old notifier may
+// be the one whose signal runs now, so it goes later, and quiet.
+bool Timer::Renew() {
+    if (notifier_ != nullptr) {
+        notifier_->setEnabled(false);
+        notifier_->deleteLater();
+        notifier_ = nullptr;
+    }
+    if (fd_ >= 0) {
+        system_.Close(fd_);
+    }
+    // On the system clock itself; a setting of the clock cancels the wait.
+    fd_ = system_.Create();
+    if (fd_ < 0) {
+        return false;
+    }
+    notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &Timer::Expired);
+    return true;
 }
 
 std::int64_t Timer::SystemClockMs() {
@@ -69,24 +89,53 @@ void Timer::Wake() {
     }
 }
 
-void Timer::Arm(std::int64_t dueMs) {
-    due_ = dueMs;
+int Timer::SetTime(std::int64_t dueMs) {
     itimerspec when{};
     when.it_value.tv_sec = static_cast<time_t>(dueMs / 1000);
     when.it_value.tv_nsec = static_cast<long>(dueMs % 1000) * 1000000;
-    system_.SetTime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, when);
+    if (fd_ < 0) {
+        errno = EBADF; // none could be made
+        return -1;
+    }
+    return system_.SetTime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, when);
+}
+
+void Timer::Arm(std::int64_t dueMs) {
+    due_ = dueMs;
+    if (SetTime(dueMs) != 0) {
+        Recover("could not be armed", errno);
+    }
+}
+
+void Timer::Recover(const char *failed, int error) {
+    qWarning("telvo-clock: timer %s %s (%s); trying a new one", qPrintable(objectName()), failed,
+             std::strerror(error));
+    if (Renew() && (due_ < 0 || SetTime(due_) == 0)) {
+        return;
+    }
+    error = errno;
+    qWarning("telvo-clock: timer %s: no new one either (%s); the clock ends", qPrintable(objectName()),
+             std::strerror(error));
+    due_ = -1;
+    // Queued, so that it ends the event loop also where that has yet to start.
+    QMetaObject::invokeMethod(
+        this, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
 }
 
 void Timer::Expired() {
     std::uint64_t expirations = 0;
     const ssize_t got = system_.Read(fd_, &expirations);
+    const int error = errno;
     const std::int64_t now = system_.NowMs();
     if (got < 0) {
-        if (errno == ECANCELED) {
+        if (error == ECANCELED) {
             // The clock was set: wait for the grid of the new time.
             Arm(schedule_.Next(now));
+        } else if (error != EAGAIN && error != EINTR) {
+            due_ = schedule_.Next(now);
+            Recover("could not be read", error);
         }
-        return;
+        return; // nothing came yet: the wait goes on
     }
     schedule_.Ticked();
     Arm(schedule_.Next(now));

@@ -20,7 +20,8 @@ public:
     virtual ~TimerSystem() = default;
     // A descriptor that turns readable when a wait ends or is cancelled.
     virtual int Create() = 0;
-    virtual void SetTime(int fd, int flags, const itimerspec &when) = 0;
+    // As timerfd_settime(2): 0, or -1 with errno.
+    virtual int SetTime(int fd, int flags, const itimerspec &when) = 0;
     // As read(2): 8 bytes of expirations, or -1 with errno (ECANCELED when the clock was set).
     virtual ssize_t Read(int fd, std::uint64_t *expirations) = 0;
     virtual std::int64_t NowMs() = 0;
@@ -35,6 +36,10 @@ public:
 // turn of each second. It waits on the system clock itself, not on the time
 // since it was armed: when the clock is set, stepped or resumes from
 // suspend, the next tick still lands on the grid of the new time.
+//
+// A wait that cannot be armed or read is said on stderr and taken up again on
+// a new descriptor; where that fails too, the program ends with status 1
+// rather than show a clock that stands still.
 class Timer : public QObject {
     Q_OBJECT
 public:
@@ -61,7 +66,10 @@ signals:
     void Tick();
 
 private:
+    bool Renew();
+    int SetTime(std::int64_t dueMs);
     void Arm(std::int64_t dueMs);
+    void Recover(const char *failed, int error);
     void Expired();
 
     clock::TickSchedule schedule_;
