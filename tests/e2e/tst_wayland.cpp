@@ -193,7 +193,7 @@ public:
     }
     void Press(int button) override { Button(button, true); }
     void Release(int button) override { Button(button, false); }
-    // Each call above has been answered; a last one makes sure of the order.
+    // Every call above waits for mutter's answer: a round trip is all that is left.
     void Sync() override { Call(session_, "org.freedesktop.DBus.Peer", "Ping"); }
 
 private slots:
