@@ -200,8 +200,9 @@ private slots:
     void StreamAdded(uint node) { node_ = node; }
 
 private:
-    // The first answer of a call to the mutter service whose object it is;
-    // the first failure is kept.
+    // The first answer of a call to the mutter service whose object it is.
+    // The first failure is kept, and told at once: after the setup, it shows
+    // only as input that never came.
     QVariant Call(const QString &path, const QString &interface, const QString &method,
                   const QVariantList &arguments = {}) {
         QDBusMessage call = QDBusMessage::createMethodCall(path.section('/', 1, 4).replace('/', '.'), path,
@@ -210,6 +211,7 @@ private:
         const QDBusMessage reply = bus_.call(call, QDBus::Block, 10000);
         if (reply.type() != QDBusMessage::ReplyMessage && error_.isEmpty()) {
             error_ = method + ": " + reply.errorMessage();
+            qWarning("%s", qPrintable(error_));
         }
         return reply.arguments().value(0);
     }
