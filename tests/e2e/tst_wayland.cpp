@@ -1,9 +1,15 @@
 // The clock as a Wayland client: on a headless weston where only Wayland
 // exists, and on GNOME's compositor, on sway and on weston nested in an X
-// server of the test's own, driven there as a user drives it.
+// server of the test's own, driven there as a user drives it; on GNOME's
+// compositor headless too, as newer ones run only so, driven through its
+// remote desktop interface.
 
 #include "x_session.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -81,6 +87,147 @@ int ChangedOutside(const QImage &before, const QImage &after, QPointF centre, do
 }
 
 } // namespace
+
+// What a row reads the screen through and moves the pointer with.
+class Desk {
+public:
+    virtual ~Desk() = default;
+    virtual bool Connected() const = 0;
+    virtual QRect Screen() const = 0;
+    virtual QImage Grab(const QRect &area) const = 0;
+    virtual void MovePointer(QPoint global) = 0;
+    virtual void Press(int button) = 0;
+    virtual void Release(int button) = 0;
+    virtual void Sync() = 0;
+};
+
+// The X server a compositor is nested in, whose input it takes as its own.
+class NestedDesk : public Desk {
+public:
+    explicit NestedDesk(const QString &display) : x_(display) {}
+    bool Connected() const override { return x_.Connected(); }
+    QRect Screen() const override { return x_.Screen(); }
+    QImage Grab(const QRect &area) const override { return x_.Grab(area); }
+    void MovePointer(QPoint global) override { x_.MovePointer(global); }
+    void Press(int button) override { x_.Press(button); }
+    void Release(int button) override { x_.Release(button); }
+    void Sync() override { x_.Sync(); }
+
+private:
+    XSession x_;
+};
+
+// A headless mutter, driven as remote desktop software drives it: a remote
+// desktop session with a screen cast of the monitor, whose stream places the
+// pointer and whose frames are the pictures. mutter ends the session when the
+// connection that made it closes, so every call goes through this one.
+class RemoteDesk : public QObject, public Desk {
+    Q_OBJECT
+
+public:
+    RemoteDesk(const QString &address, const QProcessEnvironment &env, QSize screen)
+        : bus_(QDBusConnection::connectToBus(address, "remote-desk")), env_(env), screen_(screen) {
+        // mutter takes its names a moment after it opens its socket.
+        const QString remote = "org.gnome.Mutter.RemoteDesktop", cast = "org.gnome.Mutter.ScreenCast";
+        if (!QTest::qWaitFor(
+                [&] {
+                    return bus_.interface()->isServiceRegistered(remote).value() &&
+                           bus_.interface()->isServiceRegistered(cast).value();
+                },
+                15000)) {
+            error_ = "mutter took no remote desktop and screen cast names on its bus";
+            return;
+        }
+        session_ =
+            Call("/org/gnome/Mutter/RemoteDesktop", remote, "CreateSession").value<QDBusObjectPath>().path();
+        const QVariant id =
+            Call(session_, "org.freedesktop.DBus.Properties", "Get", {remote + ".Session", "SessionId"});
+        const QString casting =
+            Call("/org/gnome/Mutter/ScreenCast", cast, "CreateSession",
+                 {QVariantMap{{"remote-desktop-session-id", id.value<QDBusVariant>().variant()}}})
+                .value<QDBusObjectPath>()
+                .path();
+        stream_ = Call(casting, cast + ".Session", "RecordMonitor", {QString(), QVariantMap()})
+                      .value<QDBusObjectPath>()
+                      .path();
+        bus_.connect(cast, stream_, cast + ".Stream", "PipeWireStreamAdded", this, SLOT(StreamAdded(uint)));
+        Call(session_, remote + ".Session", "Start");
+        if (error_.isEmpty() && !QTest::qWaitFor([&] { return node_ != 0; }, 10000)) {
+            error_ = "the screen cast got no PipeWire stream";
+        }
+    }
+    ~RemoteDesk() override { QDBusConnection::disconnectFromBus(bus_.name()); }
+
+    QString Error() const { return error_; }
+    bool Connected() const override { return error_.isEmpty(); }
+    QRect Screen() const override { return QRect(QPoint(), screen_); }
+
+    // One frame of the stream, read by a reader of its own: mutter draws a
+    // frame for each reader that comes, and further frames only on change.
+    QImage Grab(const QRect &area) const override {
+        QTemporaryDir folder;
+        const QString file = folder.filePath("frame");
+        QProcess reader;
+        reader.setProcessEnvironment(env_);
+        reader.start(
+            "gst-launch-1.0",
+            {"-q", "pipewiresrc", "path=" + QString::number(node_), "num-buffers=1", "!", "videoconvert", "!",
+             QString("video/x-raw,format=BGRx,width=%1,height=%2").arg(screen_.width()).arg(screen_.height()),
+             "!", "filesink", "location=" + file});
+        QFile frame(file);
+        if (!reader.waitForFinished(10000) || reader.exitCode() != 0 || !frame.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        const QByteArray pixels = frame.readAll();
+        if (pixels.size() != screen_.width() * screen_.height() * 4) {
+            return {};
+        }
+        return QImage(reinterpret_cast<const uchar *>(pixels.constData()), screen_.width(), screen_.height(),
+                      QImage::Format_RGB32)
+            .copy(area);
+    }
+
+    void MovePointer(QPoint global) override {
+        Call(session_, "org.gnome.Mutter.RemoteDesktop.Session", "NotifyPointerMotionAbsolute",
+             {stream_, double(global.x()), double(global.y())});
+    }
+    void Press(int button) override { Button(button, true); }
+    void Release(int button) override { Button(button, false); }
+    // Every call above waits for mutter's answer: a round trip is all that is left.
+    void Sync() override { Call(session_, "org.freedesktop.DBus.Peer", "Ping"); }
+
+private slots:
+    void StreamAdded(uint node) { node_ = node; }
+
+private:
+    // The first answer of a call to the mutter service whose object it is.
+    // The first failure is kept, and told at once: after the setup, it shows
+    // only as input that never came.
+    QVariant Call(const QString &path, const QString &interface, const QString &method,
+                  const QVariantList &arguments = {}) {
+        QDBusMessage call = QDBusMessage::createMethodCall(path.section('/', 1, 4).replace('/', '.'), path,
+                                                           interface, method);
+        call.setArguments(arguments);
+        const QDBusMessage reply = bus_.call(call, QDBus::Block, 10000);
+        if (reply.type() != QDBusMessage::ReplyMessage && error_.isEmpty()) {
+            error_ = method + ": " + reply.errorMessage();
+            qWarning("%s", qPrintable(error_));
+        }
+        return reply.arguments().value(0);
+    }
+    // Buttons by the kernel's codes, as a mouse sends them.
+    void Button(int button, bool down) {
+        const int codes[] = {0, 0x110, 0x112, 0x111}; // left, middle, right
+        Call(session_, "org.gnome.Mutter.RemoteDesktop.Session", "NotifyPointerButton",
+             {codes[button], down});
+    }
+
+    QDBusConnection bus_;
+    QProcessEnvironment env_;
+    QSize screen_;
+    QString session_, stream_, error_;
+    uint node_ = 0;
+};
 
 class TestWayland : public QObject {
     Q_OBJECT
@@ -171,13 +318,14 @@ void TestWayland::roundAndTranslucent() {
 // whether it takes a move whose request comes after the pointer has done
 // travelling (sway counts from where the pointer is when the request comes,
 // and loses what it travelled before; weston drops a request that comes after
-// the release).
+// the release). A headless mutter takes input from a remote desktop session.
 void TestWayland::dragsAndCloses_data() {
     QTest::addColumn<QString>("compositor");
     QTest::addColumn<bool>("everyButtonDrags");
     QTest::addColumn<int>("noise");
     QTest::addColumn<bool>("takesLateRequests");
     QTest::newRow("mutter") << "mutter" << false << kMutterDither << true;
+    QTest::newRow("mutter, headless") << "mutter-headless" << false << kMutterDither << true;
     QTest::newRow("sway") << "sway" << true << 0 << false;
     QTest::newRow("weston") << "weston" << true << 0 << false;
 }
@@ -189,6 +337,14 @@ void TestWayland::dragsAndCloses() {
     QFETCH(bool, everyButtonDrags);
     QFETCH(int, noise);
     QFETCH(bool, takesLateRequests);
+    if (compositor == "mutter") {
+        QProcess help;
+        help.start("mutter", {"--help"});
+        QVERIFY(help.waitForFinished(10000));
+        if (!help.readAllStandardOutput().contains("--nested")) {
+            QSKIP("this mutter has no --nested: the headless row drives it");
+        }
+    }
     QProcess server;
     server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
     QVERIFY(server.waitForStarted());
@@ -198,6 +354,8 @@ void TestWayland::dragsAndCloses() {
     env.insert("DISPLAY", display);
     QProcess bus;
     QProcess nested;
+    QProcess media[2]; // PipeWire and its session manager, for a headless mutter
+    std::unique_ptr<RemoteDesk> remote;
     QProcessEnvironment nestedEnv = env;
     nested.setStandardOutputFile(QProcess::nullDevice());
     nested.setStandardErrorFile(QProcess::nullDevice());
@@ -210,7 +368,7 @@ void TestWayland::dragsAndCloses() {
         }
     }
     QVERIFY(desktop.save(compositorDir.filePath("desktop.png")));
-    if (compositor == "mutter") {
+    if (compositor.startsWith("mutter")) {
         env.insert("WAYLAND_DISPLAY", "wayland-mutter");
         // A session bus for mutter alone, as dbus-run-session gave it, but ended
         // with the test: dbus-run-session, ended by a signal, leaves it running.
@@ -219,8 +377,29 @@ void TestWayland::dragsAndCloses() {
         QVERIFY(QTest::qWaitFor([&] { return bus.canReadLine(); }, 10000));
         nestedEnv.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(bus.readLine()).trimmed());
         nested.setProcessEnvironment(nestedEnv);
-        nested.start("mutter", {"--nested", "--wayland", "--no-x11", "--wayland-display=wayland-mutter"});
+        const QStringList wayland = {"--wayland", "--no-x11", "--wayland-display=wayland-mutter"};
+        if (compositor == "mutter") {
+            nested.start("mutter", QStringList{"--nested"} + wayland);
+        } else {
+            // Screen casts go through PipeWire, which needs its session
+            // manager to link a stream to a reader.
+            for (QProcess &process : media) {
+                process.setProcessEnvironment(nestedEnv);
+                process.setStandardOutputFile(QProcess::nullDevice());
+                process.setStandardErrorFile(QProcess::nullDevice());
+            }
+            media[0].start("pipewire", {});
+            QVERIFY(QTest::qWaitFor([&] { return QFile::exists(runtime_.filePath("pipewire-0")); }, 10000));
+            media[1].start("wireplumber", {});
+            QVERIFY(media[1].waitForStarted());
+            nested.start("mutter", QStringList{"--headless", "--virtual-monitor", "640x480"} + wayland);
+        }
         QVERIFY(QTest::qWaitFor([&] { return QFile::exists(runtime_.filePath("wayland-mutter")); }, 15000));
+        if (compositor != "mutter") {
+            remote = std::make_unique<RemoteDesk>(nestedEnv.value("DBUS_SESSION_BUS_ADDRESS"), nestedEnv,
+                                                  QSize(640, 480));
+            QVERIFY2(remote->Connected(), qPrintable(remote->Error()));
+        }
     } else if (compositor == "weston") {
         // No panel, whose clock would change the screen, and no blanking.
         QFile config(compositorDir.filePath("weston.ini"));
@@ -269,8 +448,9 @@ void TestWayland::dragsAndCloses() {
     }
     QVERIFY(nested.waitForStarted());
     // Closed before the server goes: Xlib ends any client that loses it.
-    auto session = std::make_unique<XSession>(display);
-    XSession &x = *session;
+    std::unique_ptr<Desk> session =
+        remote ? std::unique_ptr<Desk>(std::move(remote)) : std::make_unique<NestedDesk>(display);
+    Desk &x = *session;
     QVERIFY(x.Connected());
     // The compositor draws its pointer into its own output: keep it in the
     // corner for every screenshot. It follows moves only once its desktop is
@@ -421,6 +601,10 @@ void TestWayland::dragsAndCloses() {
     session.reset();
     nested.terminate();
     nested.waitForFinished(5000);
+    for (QProcess &process : media) {
+        process.terminate();
+        process.waitForFinished(5000);
+    }
     bus.terminate();
     bus.waitForFinished(5000);
     server.terminate();
