@@ -160,6 +160,7 @@ private slots:
     void pastesAndDropsPassTheKeyFilter();
     void screenReaders_data();
     void screenReaders();
+    void clockRewritesAreNotAnnounced();
 };
 
 void TestFrmTelvo::startsWithDesignCaptions() {
@@ -957,6 +958,39 @@ void TestFrmTelvo::screenReaders() {
     QAccessibleInterface *seconds = QAccessible::queryAccessibleInterface(Control<QWidget>(form, "txtCifre"));
     QCOMPARE(seconds->text(QAccessible::Name), "Second");
     QCOMPARE(seconds->text(QAccessible::Value), "21");
+}
+
+// A screen reader reads out what changes in the focused box as if typed there.
+void TestFrmTelvo::clockRewritesAreNotAnnounced() {
+    static QList<QAccessible::Event> heard;
+    heard.clear();
+    if (QGuiApplication::platformName() == "offscreen") {
+        QSKIP("the offscreen platform has no accessibility bridge; ctest runs this case on X too");
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 30000);
+    // Installed first, so that the window's own filter passes the updates on to it.
+    const QAccessible::UpdateHandler before =
+        QAccessible::installUpdateHandler([](QAccessibleEvent *event) { heard << event->type(); });
+    {
+        FakeClock clock;
+        clock.now = {6, 40, 10};
+        FrmTelvo form(clock.Source());
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.Timer2_Timer();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QVERIFY(heard.contains(QAccessible::TextRemoved) || heard.contains(QAccessible::TextUpdated));
+        heard.clear();
+        for (int second = 11; second <= 13; ++second) {
+            clock.now.second = second;
+            form.Timer2_Timer();
+            form.Timer1_Timer();
+        }
+        QCOMPARE(BoxText(form, "txtCifre"), "13");
+        QCOMPARE(heard, {});
+    }
+    QAccessible::installUpdateHandler(before);
 }
 
 QTEST_MAIN(TestFrmTelvo)

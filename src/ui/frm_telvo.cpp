@@ -248,10 +248,12 @@ void FrmTelvo::Form_Load() {
 }
 
 void FrmTelvo::Timer1_Timer() {
+    const platform::QuietChanges quiet;
     Label1->SetCaption(platform::ToQString(clock::DigitalTimeText(timeOfDay_())));
 }
 
 void FrmTelvo::Timer2_Timer() {
+    const platform::QuietChanges quiet;
     // One reading for all three boxes: separate readings could straddle a
     // turn of the hour and show a time an hour off.
     const clock::TimeOfDay now = timeOfDay_();

@@ -2,6 +2,7 @@
 
 #include "drag_state.h"
 #include "platform.h"
+#include "quiet_changes.h"
 #include "timer.h"
 
 #include <QWidget>
@@ -40,6 +41,7 @@ private:
     void ConnectHandlers();
 
     platform::TimeSource timeOfDay_;
+    platform::Announcements announcements_;
     clock::DragState drag_;
 
     // In the order the window defines them; earlier ones lie above later ones.
