@@ -918,20 +918,19 @@ void TestFrmTelvo::pastesAndDropsPassTheKeyFilter() {
 
 void TestFrmTelvo::screenReaders_data() {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
     QTest::addColumn<QString>("description");
-    QTest::addColumn<QString>("spoken"); // the text after a tick at 21:21:21
-    QTest::newRow("digits") << "Label1"
-                            << "Time of day"
+    QTest::addColumn<QString>("spoken"); // after a tick at 21:21:21, asked at 21:21:22
+    QTest::newRow("digits") << "Label1" << int(QAccessible::StaticText) << "Time of day"
                             << "21:21:21";
-    QTest::newRow("hour") << "Label3"
-                          << "Hour in words"
+    QTest::newRow("hour") << "Label3" << int(QAccessible::StaticText) << "Hour in words"
                           << "VentiUno";
-    QTest::newRow("minute") << "Label4"
-                            << "Minute in words"
+    QTest::newRow("minute") << "Label4" << int(QAccessible::StaticText) << "Minute in words"
                             << "VentiUno";
-    QTest::newRow("second") << "Label5"
-                            << "Second in words"
+    QTest::newRow("second") << "Label5" << int(QAccessible::StaticText) << "Second in words"
                             << "VentUno";
+    QTest::newRow("window, read as it becomes active") << "FrmTelvo" << int(QAccessible::Window) << ""
+                                                       << "Telvo Clock, 21:21:22, VentiUno VentiUno VentiDue";
 }
 
 void TestFrmTelvo::screenReaders() {
@@ -944,11 +943,12 @@ void TestFrmTelvo::screenReaders() {
     clock.now.second = 21;
     form.Timer2_Timer();
     form.Timer1_Timer();
+    clock.now.second = 22;
 
-    QAccessibleInterface *label =
-        QAccessible::queryAccessibleInterface(Control<QLabel>(form, qPrintable(name)));
+    QAccessibleInterface *label = QAccessible::queryAccessibleInterface(
+        name == form.objectName() ? &form : Control<QWidget>(form, qPrintable(name)));
     QVERIFY(label != nullptr);
-    QCOMPARE(label->role(), QAccessible::StaticText);
+    QTEST(int(label->role()), "role");
     QCOMPARE(label->text(QAccessible::Name), spoken);
     QTEST(label->text(QAccessible::Description), "description");
 

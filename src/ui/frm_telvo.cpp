@@ -3,6 +3,7 @@
 #include "image_files.h"
 #include "key_filter.h"
 #include "number_words.h"
+#include "spoken_window.h"
 
 #include <QAction>
 #include <QCursor>
@@ -96,6 +97,18 @@ QString Text(int value) {
     return platform::ToQString(clock::DecimalText(value));
 }
 
+QString Words(int value, std::uint8_t code) {
+    return platform::ToQString(NumberToWords(clock::DecimalText(value), code));
+}
+
+QAccessibleInterface *AccessibleClock(const QString &className, QObject *object) {
+    if (className != QLatin1String(FrmTelvo::staticMetaObject.className())) {
+        return nullptr;
+    }
+    auto *form = static_cast<FrmTelvo *>(object);
+    return new platform::SpokenWindow(form, [form] { return form->SpokenTime(); });
+}
+
 QByteArray Resource(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -134,6 +147,7 @@ QImage Hand(int scale) {
 FrmTelvo::FrmTelvo(platform::TimeSource timeOfDay, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), timeOfDay_(std::move(timeOfDay)) {
     setObjectName("FrmTelvo");
+    QAccessible::installFactory(AccessibleClock);
     setWindowTitle("Telvo Clock");
     setWindowIcon(WindowIcon());
     setFixedSize(PixelsFromTwips(kClientWidth), PixelsFromTwips(kClientHeight));
@@ -274,6 +288,12 @@ void FrmTelvo::txtCifre_Change() {
     Label5->SetCaption(Words(txtCifre, 1));
     Label4->SetCaption(Words(Text1, 5));
     Label3->SetCaption(Words(Text2, 5));
+}
+
+QString FrmTelvo::SpokenTime() {
+    const clock::TimeOfDay now = timeOfDay_();
+    return platform::ToQString(clock::DigitalTimeText(now)) + ", " + Words(now.hour, 5) + " " +
+           Words(now.minute, 5) + " " + Words(now.second, 1);
 }
 
 void FrmTelvo::txtCifre_KeyPress(std::uint16_t &KeyAscii) {

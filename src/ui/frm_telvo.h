@@ -36,6 +36,10 @@ public:
     void Image1_MouseUp(platform::MouseArgs args);
     void Image1_DblClick();
 
+    // The time of day in digits and in the words the clock shows, read now:
+    // what a screen reader says when it asks the window its name.
+    QString SpokenTime();
+
 private:
     void CreateControls();
     void ConnectHandlers();
