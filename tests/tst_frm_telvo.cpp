@@ -929,6 +929,9 @@ void TestFrmTelvo::screenReaders_data() {
                             << "VentiUno";
     QTest::newRow("second") << "Label5" << int(QAccessible::StaticText) << "Second in words"
                             << "VentUno";
+    QTest::newRow("seconds box, where the focus is")
+        << "txtCifre" << int(QAccessible::EditableText) << "21:21:22, VentiUno VentiUno VentiDue"
+        << "Second";
     QTest::newRow("window, read as it becomes active") << "FrmTelvo" << int(QAccessible::Window) << ""
                                                        << "Telvo Clock, 21:21:22, VentiUno VentiUno VentiDue";
 }
@@ -956,8 +959,8 @@ void TestFrmTelvo::screenReaders() {
     QCOMPARE(picture->text(QAccessible::Name), "Telvo Clock");
     QVERIFY(picture->text(QAccessible::Description).contains("double-click to close"));
     QAccessibleInterface *seconds = QAccessible::queryAccessibleInterface(Control<QWidget>(form, "txtCifre"));
-    QCOMPARE(seconds->text(QAccessible::Name), "Second");
     QCOMPARE(seconds->text(QAccessible::Value), "21");
+    QCOMPARE(seconds->textInterface()->text(0, -1), "21");
 }
 
 // A screen reader reads out what changes in the focused box as if typed there.

@@ -105,8 +105,12 @@ QAccessibleInterface *AccessibleClock(const QString &className, QObject *object)
     if (className != QLatin1String(FrmTelvo::staticMetaObject.className())) {
         return nullptr;
     }
-    auto *form = static_cast<FrmTelvo *>(object);
-    return new platform::SpokenWindow(form, [form] { return form->SpokenTime(); });
+    auto *window = static_cast<QWidget *>(object);
+    // Once this part of the window is gone, its clock is too: the bare title then.
+    return new platform::SpokenWindow(window, [window] {
+        auto *form = qobject_cast<FrmTelvo *>(window);
+        return form != nullptr ? form->SpokenTime() : QString();
+    });
 }
 
 QByteArray Resource(const QString &path) {
@@ -175,18 +179,26 @@ FrmTelvo::FrmTelvo(platform::TimeSource timeOfDay, QWidget *parent)
 
 FrmTelvo::~FrmTelvo() {
     // The box outlives this part of the window and still checks its text
-    // as it loses the focus; the filter is a handler of this window.
+    // as it loses the focus; the filter is a handler of this window, and so
+    // is what the boxes say.
     txtCifre->SetKeyFilter({});
+    for (TextBox *box : {Text2, Text1, txtCifre}) {
+        box->SetSaying({});
+    }
 }
 
 void FrmTelvo::CreateControls() {
     Text2 = MakeTextBox(this, "Text2", {1560, 840, 615, 285});
     Text1 = MakeTextBox(this, "Text1", {1560, 480, 495, 285});
     txtCifre = MakeTextBox(this, "txtCifre", {1560, 120, 435, 285});
-    // Out of sight, but they take the focus, so a screen reader meets them.
+    // Out of sight, but they take the focus, so a screen reader meets them,
+    // and tells the time when the user asks where the focus is.
     Text2->setAccessibleName("Hour");
     Text1->setAccessibleName("Minute");
     txtCifre->setAccessibleName("Second");
+    for (TextBox *box : {Text2, Text1, txtCifre}) {
+        box->SetSaying([this] { return SpokenTime(); });
+    }
     // Until the second turns, only an edit of a box can change what Timer2
     // writes: it sleeps between seconds unless a box was edited.
     Timer2 = new platform::Timer(this, "Timer2", 100, platform::Timer::Sleep::BetweenSeconds);

@@ -9,11 +9,14 @@ SpokenWindow::SpokenWindow(QWidget *window, Saying saying)
 
 QString SpokenWindow::text(QAccessible::Text t) const {
     const QString plain = QAccessibleWidget::text(t);
-    if (t != QAccessible::Name) {
+    if (t != QAccessible::Name || !isValid()) {
         return plain;
     }
     const QString said = saying_();
-    return plain.isEmpty() ? said : plain + ", " + said;
+    if (said.isEmpty() || plain.isEmpty()) {
+        return plain + said;
+    }
+    return plain + ", " + said;
 }
 
 } // namespace telvo::platform
