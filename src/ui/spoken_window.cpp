@@ -8,15 +8,20 @@ SpokenWindow::SpokenWindow(QWidget *window, Saying saying)
     : QAccessibleWidget(window, QAccessible::Window), saying_(std::move(saying)) {}
 
 QString SpokenWindow::text(QAccessible::Text t) const {
-    const QString plain = QAccessibleWidget::text(t);
     if (t != QAccessible::Name || !isValid()) {
-        return plain;
+        return QAccessibleWidget::text(t);
+    }
+    // The title the window was given, shown or not: some Qt versions read a
+    // window's name from its native window, which a hidden one lacks.
+    QString title = widget()->accessibleName();
+    if (title.isEmpty()) {
+        title = widget()->windowTitle();
     }
     const QString said = saying_();
-    if (said.isEmpty() || plain.isEmpty()) {
-        return plain + said;
+    if (said.isEmpty() || title.isEmpty()) {
+        return title + said;
     }
-    return plain + ", " + said;
+    return title + ", " + said;
 }
 
 } // namespace telvo::platform
