@@ -171,6 +171,7 @@ private slots:
     void pastesAndDropsPassTheKeyFilter();
     void screenReaders_data();
     void screenReaders();
+    void clockRewritesAreNotAnnounced();
 };
 
 void TestFrmTelvo::startsWithDesignCaptions() {
@@ -962,20 +963,22 @@ void TestFrmTelvo::pastesAndDropsPassTheKeyFilter() {
 
 void TestFrmTelvo::screenReaders_data() {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
     QTest::addColumn<QString>("description");
-    QTest::addColumn<QString>("spoken"); // the text after a tick at 21:21:21
-    QTest::newRow("digits") << "Label1"
-                            << "Time of day"
+    QTest::addColumn<QString>("spoken"); // after a tick at 21:21:21, asked at 21:21:22
+    QTest::newRow("digits") << "Label1" << int(QAccessible::StaticText) << "Time of day"
                             << "21:21:21";
-    QTest::newRow("hour") << "Label3"
-                          << "Hour in words"
+    QTest::newRow("hour") << "Label3" << int(QAccessible::StaticText) << "Hour in words"
                           << "VentiUno";
-    QTest::newRow("minute") << "Label4"
-                            << "Minute in words"
+    QTest::newRow("minute") << "Label4" << int(QAccessible::StaticText) << "Minute in words"
                             << "VentiUno";
-    QTest::newRow("second") << "Label5"
-                            << "Second in words"
+    QTest::newRow("second") << "Label5" << int(QAccessible::StaticText) << "Second in words"
                             << "VentUno";
+    QTest::newRow("seconds box, where the focus is")
+        << "txtCifre" << int(QAccessible::EditableText) << "21:21:22, VentiUno VentiUno VentiDue"
+        << "Second";
+    QTest::newRow("window, read as it becomes active") << "FrmTelvo" << int(QAccessible::Window) << ""
+                                                       << "Telvo Clock, 21:21:22, VentiUno VentiUno VentiDue";
 }
 
 void TestFrmTelvo::screenReaders() {
@@ -988,11 +991,12 @@ void TestFrmTelvo::screenReaders() {
     clock.now.second = 21;
     form.Timer2_Timer();
     form.Timer1_Timer();
+    clock.now.second = 22;
 
-    QAccessibleInterface *label =
-        QAccessible::queryAccessibleInterface(Control<QLabel>(form, qPrintable(name)));
+    QAccessibleInterface *label = QAccessible::queryAccessibleInterface(
+        name == form.objectName() ? &form : Control<QWidget>(form, qPrintable(name)));
     QVERIFY(label != nullptr);
-    QCOMPARE(label->role(), QAccessible::StaticText);
+    QTEST(int(label->role()), "role");
     QCOMPARE(label->text(QAccessible::Name), spoken);
     QTEST(label->text(QAccessible::Description), "description");
 
@@ -1000,8 +1004,41 @@ void TestFrmTelvo::screenReaders() {
     QCOMPARE(picture->text(QAccessible::Name), "Telvo Clock");
     QVERIFY(picture->text(QAccessible::Description).contains("double-click to close"));
     QAccessibleInterface *seconds = QAccessible::queryAccessibleInterface(Control<QWidget>(form, "txtCifre"));
-    QCOMPARE(seconds->text(QAccessible::Name), "Second");
     QCOMPARE(seconds->text(QAccessible::Value), "21");
+    QCOMPARE(seconds->textInterface()->text(0, -1), "21");
+}
+
+// A screen reader reads out what changes in the focused box as if typed there.
+void TestFrmTelvo::clockRewritesAreNotAnnounced() {
+    static QList<QAccessible::Event> heard;
+    heard.clear();
+    if (QGuiApplication::platformName() == "offscreen") {
+        QSKIP("the offscreen platform has no accessibility bridge; ctest runs this case on X too");
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 30000);
+    // Installed first, so that the window's own filter passes the updates on to it.
+    const QAccessible::UpdateHandler before =
+        QAccessible::installUpdateHandler([](QAccessibleEvent *event) { heard << event->type(); });
+    {
+        FakeClock clock;
+        clock.now = {6, 40, 10};
+        FrmTelvo form(clock.Source());
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.Timer2_Timer();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QVERIFY(heard.contains(QAccessible::TextRemoved) || heard.contains(QAccessible::TextUpdated));
+        heard.clear();
+        for (int second = 11; second <= 13; ++second) {
+            clock.now.second = second;
+            form.Timer2_Timer();
+            form.Timer1_Timer();
+        }
+        QCOMPARE(BoxText(form, "txtCifre"), "13");
+        QCOMPARE(heard, {});
+    }
+    QAccessible::installUpdateHandler(before);
 }
 
 QTEST_MAIN(TestFrmTelvo)

@@ -3,6 +3,7 @@
 #include "image_files.h"
 #include "key_filter.h"
 #include "number_words.h"
+#include "spoken_window.h"
 
 #include <QAction>
 #include <QCursor>
@@ -96,6 +97,22 @@ QString Text(int value) {
     return platform::ToQString(clock::DecimalText(value));
 }
 
+QString Words(int value, std::uint8_t code) {
+    return platform::ToQString(NumberToWords(clock::DecimalText(value), code));
+}
+
+QAccessibleInterface *AccessibleClock(const QString &className, QObject *object) {
+    if (className != QLatin1String(FrmTelvo::staticMetaObject.className())) {
+        return nullptr;
+    }
+    auto *window = static_cast<QWidget *>(object);
+    // Once this part of the window is gone, its clock is too: the bare title then.
+    return new platform::SpokenWindow(window, [window] {
+        auto *form = qobject_cast<FrmTelvo *>(window);
+        return form != nullptr ? form->SpokenTime() : QString();
+    });
+}
+
 QByteArray Resource(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -134,6 +151,7 @@ QImage Hand(int scale) {
 FrmTelvo::FrmTelvo(platform::TimeSource timeOfDay, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), timeOfDay_(std::move(timeOfDay)) {
     setObjectName("FrmTelvo");
+    QAccessible::installFactory(AccessibleClock);
     setWindowTitle("Telvo Clock");
     setWindowIcon(WindowIcon());
     setFixedSize(PixelsFromTwips(kClientWidth), PixelsFromTwips(kClientHeight));
@@ -161,18 +179,26 @@ FrmTelvo::FrmTelvo(platform::TimeSource timeOfDay, QWidget *parent)
 
 FrmTelvo::~FrmTelvo() {
     // The box outlives this part of the window and still checks its text
-    // as it loses the focus; the filter is a handler of this window.
+    // as it loses the focus; the filter is a handler of this window, and so
+    // is what the boxes say.
     txtCifre->SetKeyFilter({});
+    for (TextBox *box : {Text2, Text1, txtCifre}) {
+        box->SetSaying({});
+    }
 }
 
 void FrmTelvo::CreateControls() {
     Text2 = MakeTextBox(this, "Text2", {1560, 840, 615, 285});
     Text1 = MakeTextBox(this, "Text1", {1560, 480, 495, 285});
     txtCifre = MakeTextBox(this, "txtCifre", {1560, 120, 435, 285});
-    // Out of sight, but they take the focus, so a screen reader meets them.
+    // Out of sight, but they take the focus, so a screen reader meets them,
+    // and tells the time when the user asks where the focus is.
     Text2->setAccessibleName("Hour");
     Text1->setAccessibleName("Minute");
     txtCifre->setAccessibleName("Second");
+    for (TextBox *box : {Text2, Text1, txtCifre}) {
+        box->SetSaying([this] { return SpokenTime(); });
+    }
     // Until the second turns, only an edit of a box can change what Timer2
     // writes: it sleeps between seconds unless a box was edited.
     Timer2 = new platform::Timer(this, "Timer2", 100, platform::Timer::Sleep::BetweenSeconds);
@@ -248,10 +274,12 @@ void FrmTelvo::Form_Load() {
 }
 
 void FrmTelvo::Timer1_Timer() {
+    const platform::QuietChanges quiet;
     Label1->SetCaption(platform::ToQString(clock::DigitalTimeText(timeOfDay_())));
 }
 
 void FrmTelvo::Timer2_Timer() {
+    const platform::QuietChanges quiet;
     // One reading for all three boxes: separate readings could straddle a
     // turn of the hour and show a time an hour off.
     const clock::TimeOfDay now = timeOfDay_();
@@ -272,6 +300,12 @@ void FrmTelvo::txtCifre_Change() {
     Label5->SetCaption(Words(txtCifre, 1));
     Label4->SetCaption(Words(Text1, 5));
     Label3->SetCaption(Words(Text2, 5));
+}
+
+QString FrmTelvo::SpokenTime() {
+    const clock::TimeOfDay now = timeOfDay_();
+    return platform::ToQString(clock::DigitalTimeText(now)) + ", " + Words(now.hour, 5) + " " +
+           Words(now.minute, 5) + " " + Words(now.second, 1);
 }
 
 void FrmTelvo::txtCifre_KeyPress(std::uint16_t &KeyAscii) {

@@ -2,6 +2,7 @@
 
 #include "drag_state.h"
 #include "platform.h"
+#include "quiet_changes.h"
 #include "timer.h"
 
 #include <QWidget>
@@ -35,11 +36,16 @@ public:
     void Image1_MouseUp(platform::MouseArgs args);
     void Image1_DblClick();
 
+    // The time of day in digits and in the words the clock shows, read now:
+    // what a screen reader says when it asks the window its name.
+    QString SpokenTime();
+
 private:
     void CreateControls();
     void ConnectHandlers();
 
     platform::TimeSource timeOfDay_;
+    platform::Announcements announcements_;
     clock::DragState drag_;
 
     // In the order the window defines them; earlier ones lie above later ones.

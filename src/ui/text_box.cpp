@@ -1,5 +1,7 @@
 #include "text_box.h"
 
+#include "text_box_accessible.h"
+
 #include <QKeyEvent>
 #include <QValidator>
 
@@ -35,6 +37,7 @@ private:
 } // namespace
 
 TextBox::TextBox(QWidget *parent) : QLineEdit(parent) {
+    QAccessible::installFactory(TextBoxAccessible::Factory);
     setMaxLength(kMaxLength);
     // Where the filter keeps nothing of a paste, QLineEdit still reports the
     // text it puts back; that is no change.

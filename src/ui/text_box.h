@@ -32,6 +32,10 @@ public:
     bool SetText(const QString &text);
     // An empty filter lets everything through.
     void SetKeyFilter(KeyFilter filter);
+    // What the box says of itself to an assistive technology (its
+    // description), worked out each time one asks; nothing unless set.
+    void SetSaying(std::function<QString()> saying) { saying_ = std::move(saying); }
+    QString Saying() const { return saying_ ? saying_() : QString(); }
 
 signals:
     // The text changed, by SetText or by the user.
@@ -50,6 +54,7 @@ private:
     QString Allowed(const QString &text) const;
 
     KeyFilter keyFilter_;
+    std::function<QString()> saying_;
     QString notified_; // the text of the last Change
 };
 
