@@ -133,14 +133,26 @@ private:
             QTest::qFail("cannot copy kwin_wayland", __FILE__, __LINE__);
             return {};
         }
-        QFile rules(QDir(folder).filePath("kwinrulesrc"));
-        if (!rules.open(QIODevice::WriteOnly)) {
-            QTest::qFail("cannot write KWin's rules", __FILE__, __LINE__);
+        const auto write = [&](const char *name, const QByteArray &text) {
+            QFile file(QDir(folder).filePath(name));
+            return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+        };
+        // KWin 6 takes the output's scale from its own configuration, and
+        // --scale only for the size of its window.
+        const QString outputs =
+            QString(R"([{"name":"outputs","data":[{"connectorName":"X11-0","scale":%1,)"
+                    R"("mode":{"width":%2,"height":%3,"refreshRate":60000}}]},)"
+                    R"({"name":"setups","data":[{"lidClosed":false,"outputs":[{"enabled":true,)"
+                    R"("outputIndex":0,"position":{"x":0,"y":0},"priority":0}]}]}])")
+                .arg(scale)
+                .arg(qRound(640 * scale))
+                .arg(qRound(480 * scale));
+        if (!write("kwinoutputconfig.json", outputs.toUtf8()) ||
+            !write("kwinrulesrc", "[General]\ncount=1\nrules=1\n[1]\ntitle=desktop.png\ntitlematch=2\n"
+                                  "fullscreen=true\nfullscreenrule=2\nbelow=true\nbelowrule=2\n")) {
+            QTest::qFail("cannot write KWin's configuration", __FILE__, __LINE__);
             return {};
         }
-        rules.write("[General]\ncount=1\nrules=1\n[1]\ntitle=desktop.png\ntitlematch=2\n"
-                    "fullscreen=true\nfullscreenrule=2\nbelow=true\nbelowrule=2\n");
-        rules.close();
         env.insert("XDG_CONFIG_HOME", folder);
         env.remove("WAYLAND_DISPLAY");
         kwin.setProcessEnvironment(env);
