@@ -128,6 +128,9 @@ private:
         if (packaged.isEmpty()) {
             return "kwin_wayland (package kwin-wayland)";
         }
+        if (QStandardPaths::findExecutable("weston-image").isEmpty()) {
+            return "weston-image (package weston), which shows its desktop";
+        }
         const QString copy = QDir(folder).filePath("kwin_wayland");
         if (!QFile::copy(packaged, copy)) {
             QTest::qFail("cannot copy kwin_wayland", __FILE__, __LINE__);
