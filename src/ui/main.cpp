@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -94,5 +95,15 @@ int main(int argc, char *argv[]) {
 
     telvo::FrmTelvo window;
     window.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Qt's Wayland plugin can hang as it winds down: its reading thread may
+    // quit holding a read that the main thread prepared for it, and the
+    // thread that reads frame callbacks then waits for that read for ever,
+    // while the main thread waits for that thread. Nothing is left to save,
+    // and the compositor frees what a client that is gone held.
+    if (QGuiApplication::platformName().startsWith("wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

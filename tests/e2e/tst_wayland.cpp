@@ -1,5 +1,5 @@
 // The clock as a Wayland client: on a headless weston where only Wayland
-// exists, and on GNOME's compositor, on sway and on weston nested in an X
+// exists, and on GNOME's compositor, KWin, sway and weston nested in an X
 // server of the test's own, driven there as a user drives it; on GNOME's
 // compositor headless too, as newer ones run only so, driven through its
 // remote desktop interface.
@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -84,6 +85,17 @@ int ChangedOutside(const QImage &before, const QImage &after, QPointF centre, do
         }
     }
     return outside;
+}
+
+// A desktop of a gradient, which no pixel of the clock's blends into.
+QImage Desktop() {
+    QImage desktop(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < desktop.height(); ++y) {
+        for (int x = 0; x < desktop.width(); ++x) {
+            desktop.setPixel(x, y, qRgb(40 + 2 * x, 60 + 2 * y, 120));
+        }
+    }
+    return desktop;
 }
 
 } // namespace
@@ -251,12 +263,74 @@ private:
         return shots.isEmpty() ? QImage() : QImage(QDir(folder.path()).filePath(shots.front()));
     }
 
+    // KWin nested in the X server of env's DISPLAY, at a scale, with the
+    // desktop picture of `folder` in a still window that a rule of KWin's
+    // keeps full screen below the rest. Its socket goes to env's
+    // WAYLAND_DISPLAY. What is missing to run it, if anything.
+    QString StartKWin(QProcess &kwin, QProcess &desktop, QProcessEnvironment &env, const QString &folder,
+                      double scale) {
+        // The packaged program carries file capabilities, which a container
+        // refuses to run; a plain copy under the same name runs.
+        const QString packaged = QStandardPaths::findExecutable("kwin_wayland");
+        if (packaged.isEmpty()) {
+            return "kwin_wayland (package kwin-wayland)";
+        }
+        if (QStandardPaths::findExecutable("weston-image").isEmpty()) {
+            return "weston-image (package weston), which shows its desktop";
+        }
+        const QString copy = QDir(folder).filePath("kwin_wayland");
+        if (!QFile::copy(packaged, copy)) {
+            QTest::qFail("cannot copy kwin_wayland", __FILE__, __LINE__);
+            return {};
+        }
+        const auto write = [&](const char *name, const QByteArray &text) {
+            QFile file(QDir(folder).filePath(name));
+            return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+        };
+        // KWin 6 takes the output's scale from its own configuration, and
+        // --scale only for the size of its window.
+        const QString outputs =
+            QString(R"([{"name":"outputs","data":[{"connectorName":"X11-0","scale":%1,)"
+                    R"("mode":{"width":%2,"height":%3,"refreshRate":60000}}]},)"
+                    R"({"name":"setups","data":[{"lidClosed":false,"outputs":[{"enabled":true,)"
+                    R"("outputIndex":0,"position":{"x":0,"y":0},"priority":0}]}]}])")
+                .arg(scale)
+                .arg(qRound(640 * scale))
+                .arg(qRound(480 * scale));
+        if (!write("kwinoutputconfig.json", outputs.toUtf8()) ||
+            !write("kwinrulesrc", "[General]\ncount=1\nrules=1\n[1]\ntitle=desktop.png\ntitlematch=2\n"
+                                  "fullscreen=true\nfullscreenrule=2\nbelow=true\nbelowrule=2\n")) {
+            QTest::qFail("cannot write KWin's configuration", __FILE__, __LINE__);
+            return {};
+        }
+        env.insert("XDG_CONFIG_HOME", folder);
+        env.remove("WAYLAND_DISPLAY");
+        kwin.setProcessEnvironment(env);
+        // One that was killed leaves its socket.
+        const QString socket = runtime_.filePath("wayland-kwin");
+        QFile::remove(socket);
+        // Its window on the X server is 640 by 480 times the scale.
+        kwin.start(copy, {"--x11-display", env.value("DISPLAY"), "--socket", "wayland-kwin", "--width", "640",
+                          "--height", "480", "--scale", QString::number(scale)});
+        if (!QTest::qWaitFor([&] { return QFile::exists(socket) || kwin.state() == QProcess::NotRunning; },
+                             15000) ||
+            !QFile::exists(socket)) {
+            QTest::qFail("KWin did not start", __FILE__, __LINE__);
+            return {};
+        }
+        env.insert("WAYLAND_DISPLAY", "wayland-kwin");
+        desktop.setProcessEnvironment(env);
+        desktop.start("weston-image", {QDir(folder).filePath("desktop.png")});
+        return {};
+    }
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
     void roundAndTranslucent();
     void dragsAndCloses_data();
     void dragsAndCloses();
+    void kwinAtFractionalScale();
 };
 
 void TestWayland::initTestCase() {
@@ -316,14 +390,16 @@ void TestWayland::roundAndTranslucent() {
 // it takes as its own; whether a move follows the middle and the right
 // button too; by how many steps its desktop's pixels may change by themselves;
 // whether it takes a move whose request comes after the pointer has done
-// travelling (sway counts from where the pointer is when the request comes,
-// and loses what it travelled before; weston drops a request that comes after
-// the release). A headless mutter takes input from a remote desktop session.
+// travelling (sway and KWin count from where the pointer is when the
+// request comes, and lose what it travelled before; weston drops a request
+// that comes after the release). A headless mutter takes input from a remote
+// desktop session.
 void TestWayland::dragsAndCloses_data() {
     QTest::addColumn<QString>("compositor");
     QTest::addColumn<bool>("everyButtonDrags");
     QTest::addColumn<int>("noise");
     QTest::addColumn<bool>("takesLateRequests");
+    QTest::newRow("kwin") << "kwin" << true << 0 << false;
     QTest::newRow("mutter") << "mutter" << false << kMutterDither << true;
     QTest::newRow("mutter, headless") << "mutter-headless" << false << kMutterDither << true;
     QTest::newRow("sway") << "sway" << true << 0 << false;
@@ -359,16 +435,20 @@ void TestWayland::dragsAndCloses() {
     QProcessEnvironment nestedEnv = env;
     nested.setStandardOutputFile(QProcess::nullDevice());
     nested.setStandardErrorFile(QProcess::nullDevice());
+    QProcess desktopWindow;
     // A folder of the compositor's own, with a desktop of a gradient.
     QTemporaryDir compositorDir;
-    QImage desktop(64, 48, QImage::Format_RGB32);
-    for (int y = 0; y < desktop.height(); ++y) {
-        for (int x = 0; x < desktop.width(); ++x) {
-            desktop.setPixel(x, y, qRgb(40 + 2 * x, 60 + 2 * y, 120));
+    QVERIFY(Desktop().save(compositorDir.filePath("desktop.png")));
+    if (compositor == "kwin") {
+        if (const QString missing = StartKWin(nested, desktopWindow, nestedEnv, compositorDir.path(), 1);
+            !missing.isEmpty()) {
+            QSKIP(qPrintable("KWin's row needs " + missing));
         }
-    }
-    QVERIFY(desktop.save(compositorDir.filePath("desktop.png")));
-    if (compositor.startsWith("mutter")) {
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        env.insert("WAYLAND_DISPLAY", nestedEnv.value("WAYLAND_DISPLAY"));
+    } else if (compositor.startsWith("mutter")) {
         env.insert("WAYLAND_DISPLAY", "wayland-mutter");
         // A session bus for mutter alone, as dbus-run-session gave it, but ended
         // with the test: dbus-run-session, ended by a signal, leaves it running.
@@ -601,6 +681,7 @@ void TestWayland::dragsAndCloses() {
     session.reset();
     nested.terminate();
     nested.waitForFinished(5000);
+    desktopWindow.waitForFinished(5000); // it ends with its compositor
     for (QProcess &process : media) {
         process.terminate();
         process.waitForFinished(5000);
@@ -609,6 +690,62 @@ void TestWayland::dragsAndCloses() {
     bus.waitForFinished(5000);
     server.terminate();
     server.waitForFinished(5000);
+}
+
+// At a scale between whole ones the ball is drawn for the device: at 1.5 it
+// is 150 device pixels across, and nothing of the window shows around it.
+void TestWayland::kwinAtFractionalScale() {
+    QProcess server;
+    server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "960x720x24", "-nolisten", "tcp"});
+    QVERIFY(server.waitForStarted());
+    QVERIFY(QTest::qWaitFor([&] { return server.canReadLine(); }, 10000));
+    QProcessEnvironment env = env_;
+    env.insert("DISPLAY", ":" + QString::fromLatin1(server.readLine()).trimmed());
+    QTemporaryDir folder;
+    QVERIFY(Desktop().save(folder.filePath("desktop.png")));
+    QProcess kwin;
+    QProcess desktop;
+    kwin.setStandardOutputFile(QProcess::nullDevice());
+    kwin.setStandardErrorFile(QProcess::nullDevice());
+    if (const QString missing = StartKWin(kwin, desktop, env, folder.path(), 1.5); !missing.isEmpty()) {
+        QSKIP(qPrintable("KWin at a scale needs " + missing));
+    }
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    auto session = std::make_unique<XSession>(env.value("DISPLAY"));
+    QVERIFY(session->Connected());
+    const QImage before = Settled([&] { return session->Grab(session->Screen()); });
+    QVERIFY(!before.isNull());
+
+    QProcess clock;
+    clock.setProcessEnvironment(env);
+    clock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    clock.start(TELVO_CLOCK_BINARY, {});
+    QRect ball;
+    QRect last;
+    QImage after;
+    // The first frames may come before the clock knows the output's scale.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            QTest::qWait(300);
+            last = ball;
+            ball = Changed(before, after = session->Grab(session->Screen()));
+            return ball.width() >= 149 && ball == last;
+        },
+        10000));
+    QVERIFY2(ball.width() <= 151 && ball.height() <= 151,
+             qPrintable(QString("%1x%2").arg(ball.width()).arg(ball.height())));
+    int unchangedInside = 0;
+    QCOMPARE(ChangedOutside(before, after, QRectF(ball).center(), 76, 0, &unchangedInside, 68), 0);
+    QVERIFY(unchangedInside < 30);
+    clock.terminate();
+    QVERIFY(clock.waitForFinished(5000));
+    QCOMPARE(clock.exitCode(), 0);
+    session.reset();
+    kwin.terminate();
+    kwin.waitForFinished(5000);
+    desktop.waitForFinished(5000);
 }
 
 QTEST_GUILESS_MAIN(TestWayland)
