@@ -467,9 +467,12 @@ void TestEndToEnd::scaleFollowsTheMonitor() {
 // The digits' line, as the server shows it, changes as the seconds go by: a
 // clock that read the time once shows the same digits for ever.
 void TestEndToEnd::digitsAdvance() {
+    // Twice: the first time of day may only now replace the design's caption.
     const QRect digits(Where().topLeft() + QPoint(14, 16), QSize(72, 16));
-    const QImage first = x_.Grab(digits);
-    QVERIFY(QTest::qWaitFor([&] { return x_.Grab(digits) != first; }, 10000));
+    for (int change = 0; change < 2; ++change) {
+        const QImage shown = x_.Grab(digits);
+        QVERIFY(QTest::qWaitFor([&] { return x_.Grab(digits) != shown; }, 10000));
+    }
 }
 
 // A window manager that keeps windows on the screen stops a drag past its
