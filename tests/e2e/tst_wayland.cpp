@@ -478,14 +478,11 @@ void TestWayland::dragsAndCloses() {
     clock.setProcessEnvironment(env);
     clock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     clock.start(TELVO_CLOCK_BINARY, {});
-    // A compositor may grow the window into place as it maps it.
     QRect ball;
     QVERIFY(QTest::qWaitFor(
-        [&] {
-            ball = Changed(before, x.Grab(x.Screen()), 0, noise);
-            return ball.width() >= 99 && ball.height() >= 99;
-        },
-        10000));
+        [&] { return (ball = Changed(before, x.Grab(x.Screen()), 0, noise)).width() >= 99; }, 10000));
+    // A compositor may fade or grow the window in as it maps it.
+    ball = Changed(before, Settled([&] { return x.Grab(x.Screen()); }), 0, noise);
     QVERIFY2(ball.width() <= 101 && ball.height() <= 101,
              qPrintable(QString("%1x%2").arg(ball.width()).arg(ball.height())));
     QCOMPARE(ChangedOutside(before, x.Grab(x.Screen()), QRectF(ball).center(), 51, 0, nullptr, 45, noise), 0);
