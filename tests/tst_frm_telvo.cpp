@@ -1,6 +1,5 @@
 #include "frm_telvo.h"
 #include "image_files.h"
-#include "number_words.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -20,6 +19,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
+
+#include <xcb/shape.h>
 
 #include <cerrno>
 #include <cmath>
@@ -145,8 +146,10 @@ private slots:
     void keyFilter_data();
     void keyFilter();
     void typedDigitsPreviewTheirWordsUntilTheNextTick();
+    void secondsTimerSleepsAgainAfterAnEdit();
     void nonTypingKeysKeepTheirEffect();
     void window();
+    void xShapeOnEveryNativeWindow();
     void controlPlacement_data();
     void controlPlacement();
     void stacking();
@@ -400,15 +403,16 @@ void TestFrmTelvo::keyFilter() {
     QFETCH(QString, text);
     FakeClock clock;
     FrmTelvo form(clock.Source());
+    // Waiting for the window and sending it keys run the event loop, where
+    // Timer2's first tick, or an edit's wake-up tick, would write the time
+    // over the box before it is read.
+    Control<Timer>(form, "Timer2")->blockSignals(true);
     auto *seconds = Control<QLineEdit>(form, "txtCifre");
     seconds->setText("12");
     seconds->setCursorPosition(1);
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    // Keys sent to the window run the event loop, where an edit's wake-up
-    // tick could write the time back over the box before it is read.
-    Control<Timer>(form, "Timer2")->blockSignals(true);
     if (key == 0) {
         QInputMethodEvent commit;
         commit.setCommitString(text);
@@ -451,6 +455,26 @@ void TestFrmTelvo::typedDigitsPreviewTheirWordsUntilTheNextTick() {
     QCOMPARE(Caption(form, "Label5"), "Trenta");
 }
 
+// An edit wakes Timer2 for one tick; from then on it wakes once a second again.
+void TestFrmTelvo::secondsTimerSleepsAgainAfterAnEdit() {
+    FakeClock clock;
+    clock.now = {8, 15, 30};
+    FrmTelvo form(clock.Source());
+    auto *timer = Control<Timer>(form, "Timer2");
+    QList<qint64> nextWakeUps; // as each tick leaves it, after its handler ran
+    connect(timer, &Timer::Tick, this, [&] { nextWakeUps << timer->NextTick(); });
+    QTRY_VERIFY_WITH_TIMEOUT(!nextWakeUps.isEmpty(), 5000);
+    auto *seconds = Control<QLineEdit>(form, "txtCifre");
+    seconds->end(false);
+    QTest::keyClicks(seconds, "7");
+    const qsizetype edited = nextWakeUps.size();
+    QTRY_VERIFY_WITH_TIMEOUT(nextWakeUps.size() >= edited + 3, 10000);
+    QCOMPARE(seconds->text(), "30");
+    for (qsizetype tick = edited; tick < nextWakeUps.size(); ++tick) {
+        QCOMPARE(nextWakeUps[tick] % 1000, 0);
+    }
+}
+
 void TestFrmTelvo::nonTypingKeysKeepTheirEffect() {
     FakeClock clock;
     FrmTelvo form(clock.Source());
@@ -487,6 +511,40 @@ void TestFrmTelvo::window() {
     translucent.show();
     QVERIFY(translucent.mask().isEmpty());
     QCOMPARE(translucent.windowHandle()->mask(), circle.Pixels());
+}
+
+// Qt destroys and creates the native window again on some changes of flags
+// or screen; the new one is cut as the first was.
+void TestFrmTelvo::xShapeOnEveryNativeWindow() {
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != "xcb" || x11 == nullptr || x11->connection() == nullptr) {
+        QSKIP("needs an X server: tst_frm_telvo_on_x runs this on one");
+    }
+    struct Renewable : FrmTelvo {
+        using FrmTelvo::FrmTelvo;
+        using QWidget::create;
+        using QWidget::destroy;
+    };
+    auto shapeRectangles = [x11](const QWidget &window) {
+        xcb_shape_get_rectangles_reply_t *reply = xcb_shape_get_rectangles_reply(
+            x11->connection(),
+            xcb_shape_get_rectangles(x11->connection(), xcb_window_t(window.winId()), XCB_SHAPE_SK_BOUNDING),
+            nullptr);
+        const int count = reply ? reply->rectangles_len : 0;
+        free(reply);
+        return count;
+    };
+    FakeClock clock;
+    Renewable form(clock.Source());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const int cut = shapeRectangles(form);
+    QVERIFY2(cut > 50, qPrintable(QString::number(cut)));
+    form.destroy();
+    form.create();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(shapeRectangles(form), cut);
 }
 
 void TestFrmTelvo::controlPlacement_data() {
@@ -838,16 +896,24 @@ void TestFrmTelvo::systemTimeIsLocalTime() {
 void TestFrmTelvo::clockJumps_data() {
     QTest::addColumn<TimeOfDay>("before");
     QTest::addColumn<TimeOfDay>("after");
-    QTest::newRow("set back an hour") << TimeOfDay{10, 30, 15} << TimeOfDay{9, 30, 16};
-    QTest::newRow("set back an hour, same second") << TimeOfDay{10, 30, 15} << TimeOfDay{9, 30, 15};
-    QTest::newRow("forward across midnight") << TimeOfDay{22, 10, 5} << TimeOfDay{0, 0, 40};
-    QTest::newRow("repeated daylight-saving hour") << TimeOfDay{2, 59, 59} << TimeOfDay{2, 0, 0};
-    QTest::newRow("back across midnight") << TimeOfDay{0, 0, 3} << TimeOfDay{23, 59, 58};
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<QStringList>("words"); // hour, minute, second
+    QTest::newRow("set back an hour") << TimeOfDay{10, 30, 15} << TimeOfDay{9, 30, 16} << "9:30:16"
+                                      << QStringList{"Nove", "Trenta", "Sedici"};
+    QTest::newRow("set back an hour, same second") << TimeOfDay{10, 30, 15} << TimeOfDay{9, 30, 15}
+                                                   << "9:30:15" << QStringList{"Nove", "Trenta", "Quindici"};
+    QTest::newRow("forward across midnight")
+        << TimeOfDay{22, 10, 5} << TimeOfDay{0, 0, 40} << "0:0:40" << QStringList{"Zero", "Zero", "Quaranta"};
+    QTest::newRow("repeated daylight-saving hour")
+        << TimeOfDay{2, 59, 59} << TimeOfDay{2, 0, 0} << "2:0:0" << QStringList{"Due", "Zero", "Zero"};
+    QTest::newRow("back across midnight") << TimeOfDay{0, 0, 3} << TimeOfDay{23, 59, 58} << "23:59:58"
+                                          << QStringList{"VentiTre", "CinquantaNove", "CinquantOtto"};
 }
 
 void TestFrmTelvo::clockJumps() {
     QFETCH(TimeOfDay, before);
     QFETCH(TimeOfDay, after);
+    QFETCH(QStringList, words);
     FakeClock clock;
     FrmTelvo form(clock.Source());
     clock.now = before;
@@ -859,16 +925,10 @@ void TestFrmTelvo::clockJumps() {
     clock.now = after;
     form.Timer2_Timer();
     form.Timer1_Timer();
-    QCOMPARE(Caption(form, "Label1"), QString::fromStdU16String(telvo::clock::DigitalTimeText(after)));
+    QTEST(Caption(form, "Label1"), "digits");
     QCOMPARE(BoxText(form, "Text1"), QString::number(after.minute));
     QCOMPARE(BoxText(form, "Text2"), QString::number(after.hour));
-    auto words = [](int value, int code) {
-        return QString::fromStdU16String(
-            telvo::NumberToWords(QString::number(value).toStdU16String(), static_cast<std::uint8_t>(code)));
-    };
-    QCOMPARE(Caption(form, "Label5"), words(after.second, 1));
-    QCOMPARE(Caption(form, "Label4"), words(after.minute, 5));
-    QCOMPARE(Caption(form, "Label3"), words(after.hour, 5));
+    QCOMPARE((QStringList{Caption(form, "Label3"), Caption(form, "Label4"), Caption(form, "Label5")}), words);
 }
 
 // After a Tab the keys reach the unfiltered minute or hour box. Nothing typed

@@ -3,7 +3,6 @@
 // sanitizer build too, where any memory error or leak fails it.
 
 #include "frm_telvo.h"
-#include "number_words.h"
 #include "tick_schedule.h"
 
 #include <QLabel>
@@ -15,10 +14,22 @@ using telvo::clock::TimeOfDay;
 
 namespace {
 
-QString Words(int value, int code) {
-    return QString::fromStdU16String(
-        telvo::NumberToWords(QString::number(value).toStdU16String(), static_cast<std::uint8_t>(code)));
-}
+// Times the day passes through, with their words as a reader spells them:
+// hour and minute in full, the second with its vowel elided before Uno and Otto.
+struct Spelled {
+    TimeOfDay at;
+    const char *hours, *minutes, *seconds;
+};
+const Spelled kSpelled[] = {
+    {{0, 0, 0}, "Zero", "Zero", "Zero"},
+    {{1, 1, 1}, "Uno", "Uno", "Uno"},
+    {{7, 23, 23}, "Sette", "VentiTre", "VentiTre"},
+    {{11, 47, 34}, "Undici", "QuarantaSette", "TrentaQuattro"},
+    {{12, 31, 28}, "Dodici", "TrentaUno", "VentOtto"},
+    {{16, 58, 41}, "Sedici", "CinquantaOtto", "QuarantUno"},
+    {{19, 10, 57}, "Diciannove", "Dieci", "CinquantaSette"},
+    {{23, 59, 59}, "VentiTre", "CinquantaNove", "CinquantaNove"},
+};
 
 } // namespace
 
@@ -41,6 +52,8 @@ void TestSoak::simulatedDay() {
 
     std::size_t heapAfterFirstHour = 0;
     int digitsCentre = 0;
+    QString secondsBefore;
+    int spelledSeen = 0;
     now = {23, 59, 59};
     // The timers' own schedules drive the day, in milliseconds from midnight,
     // starting half a second before it: Timer2 sleeps between seconds.
@@ -59,14 +72,23 @@ void TestSoak::simulatedDay() {
         dueFast = fast.Next(dueFast);
         dueSlow = slow.Next(dueSlow);
 
+        // Every second the digits show it and the seconds' words change.
         if (digits->text() != QString("%1:%2:%3").arg(now.hour).arg(now.minute).arg(now.second) ||
-            seconds->text() != Words(now.second, 1) || minutes->text() != Words(now.minute, 5) ||
-            hours->text() != Words(now.hour, 5)) {
+            seconds->text() == secondsBefore) {
             QFAIL(qPrintable(QString("at %1:%2:%3 the clock shows %4 / %5 / %6 / %7")
                                  .arg(now.hour)
                                  .arg(now.minute)
                                  .arg(now.second)
                                  .arg(digits->text(), hours->text(), minutes->text(), seconds->text())));
+        }
+        secondsBefore = seconds->text();
+        for (const Spelled &spelled : kSpelled) {
+            if (spelled.at == now) {
+                QCOMPARE(hours->text(), spelled.hours);
+                QCOMPARE(minutes->text(), spelled.minutes);
+                QCOMPARE(seconds->text(), spelled.seconds);
+                ++spelledSeen;
+            }
         }
         if (second == 0) {
             digitsCentre = digits->geometry().center().x();
@@ -76,6 +98,7 @@ void TestSoak::simulatedDay() {
         }
     }
 
+    QCOMPARE(spelledSeen, int(std::size(kSpelled)));
     QCOMPARE(form.findChildren<QObject *>().size(), objects);
     // The digits end the day where they began it, however their width went.
     QVERIFY(qAbs(digits->geometry().center().x() - digitsCentre) <= 1);

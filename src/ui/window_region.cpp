@@ -147,9 +147,12 @@ private:
             }
             return;
         }
+        // A native window created again (Qt does so on some changes of flags
+        // or screen) comes unshaped, at whatever scale.
         const qreal ratio = window->devicePixelRatioF();
-        if (ratio != applied_) {
+        if (ratio != applied_ || window->internalWinId() != shaped_) {
             applied_ = ratio;
+            shaped_ = window->internalWinId();
             SetXShape(window, region_.Pixels(ratio));
         }
     }
@@ -157,6 +160,7 @@ private:
     RoundRectRegion region_;
     Kind kind_;
     qreal applied_ = 0;
+    WId shaped_ = 0;
 };
 
 } // namespace

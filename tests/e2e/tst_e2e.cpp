@@ -26,6 +26,20 @@ const QPoint kDigits(47, 22);    // the time in digits: a label
 const QPoint kOutsideCircle(95, 95);
 const QPoint kHiddenTextBox(120, 20);
 
+// Whether the process has a handler of its own for SIGTERM.
+bool CatchesSigterm(qint64 pid) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:")) {
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+        }
+    }
+    return false;
+}
+
 bool InCircle(QPoint p, double radius) {
     return std::hypot(p.x() + 0.5 - 50, p.y() + 0.5 - 50) < radius;
 }
@@ -56,13 +70,14 @@ private:
         x_.Sync();
     }
 
-    // Clicks twice, quickly, at a point of the window.
+    // Clicks twice at a point of the window. The server stamps each click
+    // as it takes it, and takes both at once: however busy the machine, the
+    // second comes well within a double-click's interval.
     void DoubleClick(QPoint local) {
         x_.MovePointer(Global(local));
         for (int click = 0; click < 2; ++click) {
             x_.Press(1);
             x_.Release(1);
-            QTest::qWait(40);
         }
         x_.Sync();
     }
@@ -112,6 +127,8 @@ private slots:
     void noDisplay();
     void displayGoesAway();
     void doubleScale();
+    void scaleFollowsTheMonitor();
+    void digitsAdvance();
     void dragAfterAWindowManagerClamps();
 };
 
@@ -216,7 +233,7 @@ void TestEndToEnd::dragWithAnyButton() {
     QCOMPARE(Where().topLeft(), start + travel);
     // The pressed point of the picture is still under the pointer, and the
     // window kept its outline.
-    QCOMPARE(Global(press), start + press + travel);
+    QCOMPARE(x_.PointerIn(window_), press);
     QCOMPARE(x_.Shape(window_, false).boundingRect(), QRect(0, 0, 100, 100));
 }
 
@@ -335,6 +352,8 @@ void TestEndToEnd::noDisplay() {
         lonely.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         for (int start = 0; start < 5; ++start) {
             lonely.start(TELVO_CLOCK_BINARY, {});
+            // Its handler of SIGTERM comes once Qt has connected and the check let go.
+            QVERIFY(QTest::qWaitFor([&] { return CatchesSigterm(lonely.processId()); }, 20000));
             QVERIFY2(!lonely.waitForFinished(1000), "the clock ended on a fresh X server");
             lonely.terminate();
             QVERIFY(lonely.waitForFinished(5000));
@@ -421,6 +440,41 @@ void TestEndToEnd::doubleScale() {
     shot.save(QDir::temp().filePath("telvo-clock-scale-2.png"));
 }
 
+// Moved from a monitor of scale 1 to one of scale 2 and back, the window is
+// cut again at each one's resolution.
+void TestEndToEnd::scaleFollowsTheMonitor() {
+    Stop();
+    const QRect screen = x_.Screen();
+    const QString half = QString("%1/100x%2/100").arg(screen.width() / 2).arg(screen.height());
+    auto xrandr = [](const QStringList &arguments) { return QProcess::execute("xrandr", arguments) == 0; };
+    QVERIFY2(xrandr({"--setmonitor", "telvo-left", half + "+0+0", "none"}), "xrandr is missing");
+    QVERIFY(xrandr({"--setmonitor", "telvo-right", half + QString("+%1+0").arg(screen.width() / 2), "none"}));
+    const auto unsplit = qScopeGuard([&] {
+        Stop();
+        xrandr({"--delmonitor", "telvo-right"});
+        xrandr({"--delmonitor", "telvo-left"});
+    });
+    StartClock({"QT_SCREEN_SCALE_FACTORS=1;2"});
+    QCOMPARE(x_.Shape(window_, false).boundingRect(), QRect(0, 0, 100, 100));
+    // Where a scaled window lands is Qt's arithmetic; the shape is the clock's.
+    Drag(kBareBall, {screen.width() / 2, 0}, 1, 10);
+    QTRY_COMPARE_WITH_TIMEOUT(x_.Shape(window_, false).boundingRect(), QRect(0, 0, 200, 200), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(Where().left() >= screen.width() / 2, 10000);
+    Drag(kBareBall * 2, {-screen.width() / 2, 0}, 1, 10);
+    QTRY_COMPARE_WITH_TIMEOUT(x_.Shape(window_, false).boundingRect(), QRect(0, 0, 100, 100), 10000);
+}
+
+// The digits' line, as the server shows it, changes as the seconds go by: a
+// clock that read the time once shows the same digits for ever.
+void TestEndToEnd::digitsAdvance() {
+    // Twice: the first time of day may only now replace the design's caption.
+    const QRect digits(Where().topLeft() + QPoint(14, 16), QSize(72, 16));
+    for (int change = 0; change < 2; ++change) {
+        const QImage shown = x_.Grab(digits);
+        QVERIFY(QTest::qWaitFor([&] { return x_.Grab(digits) != shown; }, 10000));
+    }
+}
+
 // A window manager that keeps windows on the screen stops a drag past its
 // corner short of where the clock asked to go; the next drag starts from
 // where the window really is, with the pressed point under the pointer.
@@ -429,8 +483,7 @@ void TestEndToEnd::dragAfterAWindowManagerClamps() {
     wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     wm.start("icewm", {"--replace"});
     QVERIFY(wm.waitForStarted());
-    QVERIFY(QTest::qWaitFor([&] { return x_.Reparented(window_); }, 10000));
-    QTest::qWait(500); // the window manager settles its frame
+    QVERIFY(QTest::qWaitFor([&] { return x_.Reparented(window_) && x_.Managed(window_); }, 10000));
 
     // Past the corner at a hand's pace, so that the clock keeps asking for
     // places the window manager refuses.
@@ -444,7 +497,10 @@ void TestEndToEnd::dragAfterAWindowManagerClamps() {
         QTest::qWait(20);
     }
     x_.Release(1);
-    QTest::qWait(300);
+    // The clock's last asks have come to the corner, kept on the screen or not.
+    QVERIFY(QTest::qWaitFor(
+        [&] { return Where().right() >= screen.right() - 2 || Where().bottom() >= screen.bottom() - 2; },
+        10000));
     QVERIFY2(Where().right() <= screen.right() && Where().bottom() <= screen.bottom(),
              "the window manager did not keep the clock on the screen");
 

@@ -327,6 +327,7 @@ private:
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void roundAndTranslucent_data();
     void roundAndTranslucent();
     void dragsAndCloses_data();
     void dragsAndCloses();
@@ -352,14 +353,26 @@ void TestWayland::cleanupTestCase() {
     compositor_.waitForFinished();
 }
 
+// Each row: QT_QPA_PLATFORM as the user set it, empty where unset.
+void TestWayland::roundAndTranslucent_data() {
+    QTest::addColumn<QString>("platform");
+    QTest::newRow("the clock's own choice") << "";
+    QTest::newRow("wayland-egl, Wayland spelled another way") << "wayland-egl";
+}
+
 void TestWayland::roundAndTranslucent() {
+    QFETCH(QString, platform);
     // The desktop's background and panel come from a client; until they do
     // the output is one flat colour.
     const QImage before = Settled([&] { return Screenshot(); });
     QVERIFY(!before.isNull());
 
     QProcess clock;
-    clock.setProcessEnvironment(env_);
+    QProcessEnvironment env = env_;
+    if (!platform.isEmpty()) {
+        env.insert("QT_QPA_PLATFORM", platform);
+    }
+    clock.setProcessEnvironment(env);
     clock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     clock.start(TELVO_CLOCK_BINARY, {});
     const int belowPanel = 41; // the panel's clock changes too
@@ -548,8 +561,8 @@ void TestWayland::dragsAndCloses() {
     QRect ball;
     QVERIFY(QTest::qWaitFor(
         [&] { return (ball = Changed(before, x.Grab(x.Screen()), 0, noise)).width() >= 99; }, 10000));
-    QTest::qWait(300);
-    ball = Changed(before, x.Grab(x.Screen()), 0, noise);
+    // A compositor may fade or grow the window in as it maps it.
+    ball = Changed(before, Settled([&] { return x.Grab(x.Screen()); }), 0, noise);
     QVERIFY2(ball.width() <= 101 && ball.height() <= 101,
              qPrintable(QString("%1x%2").arg(ball.width()).arg(ball.height())));
     QCOMPARE(ChangedOutside(before, x.Grab(x.Screen()), QRectF(ball).center(), 51, 0, nullptr, 45, noise), 0);
@@ -592,9 +605,22 @@ void TestWayland::dragsAndCloses() {
         sincePress.start();
         lastButton = drag.button;
         if (!takesLateRequests) {
-            // The clock's request comes after the press has reached it; on a
-            // busy machine that is more than a step's pause: a hand rests as long.
-            QTest::qWait(250);
+            // The clock's request comes after the press has reached it, later
+            // on a busy machine: the hand nudges until the window comes along.
+            // Its top rim shows it, far from the pointer and the digits.
+            const QPoint nudge(0, travel.y() > 0 ? 2 : -2);
+            const QRect rim = QRect(ball.left(), ball.top() - 3, ball.width(), 8).intersected(x.Screen());
+            const QImage still = x.Grab(rim);
+            int nudges = 0;
+            QVERIFY2(
+                QTest::qWaitFor(
+                    [&] {
+                        x.MovePointer(press + nudge * (++nudges % 2));
+                        x.Sync();
+                        return !Changed(still, x.Grab(rim), 0, noise).isNull();
+                    },
+                    5000),
+                qPrintable(QString("%1: the window did not come along with the pointer").arg(drag.name)));
         }
         for (int step = drag.first.isNull() ? 1 : 0; step <= drag.steps; ++step) {
             QTest::qWait(drag.pause);
@@ -663,16 +689,18 @@ void TestWayland::dragsAndCloses() {
         for (int click = 0; click < 2; ++click) {
             x.Press(1);
             x.Release(1);
-            QTest::qWait(40);
         }
         x.Sync();
     };
     doubleClick(moved.topLeft() + QPoint(47, 22));
     QVERIFY(!clock.waitForFinished(1500));
     x.MovePointer(corner);
-    QTest::qWait(300);
-    QCOMPARE(ChangedOutside(before, x.Grab(x.Screen()), QRectF(moved).center(), 51, 0, nullptr, 45, noise),
-             0);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return ChangedOutside(before, x.Grab(x.Screen()), QRectF(moved).center(), 51, 0, nullptr, 45,
+                                  noise) == 0;
+        },
+        5000));
     doubleClick(moved.topLeft() + QPoint(50, 85));
     QVERIFY(clock.state() == QProcess::NotRunning || clock.waitForFinished(5000));
     QCOMPARE(clock.exitStatus(), QProcess::NormalExit);

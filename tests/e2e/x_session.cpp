@@ -101,6 +101,22 @@ bool XSession::Reparented(XWindow window) const {
     return parent != root;
 }
 
+bool XSession::Managed(XWindow window) const {
+    const Atom state = XInternAtom(display_, "WM_STATE", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display_, window, state, 0, 2, False, state, &type, &format, &count, &after,
+                           &data) != Success ||
+        data == nullptr) {
+        return false;
+    }
+    const bool normal = count >= 1 && reinterpret_cast<const long *>(data)[0] == NormalState;
+    XFree(data);
+    return normal;
+}
+
 bool XSession::HasDecorations(XWindow window) const {
     const Atom hints = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
     Atom type = 0;
@@ -197,6 +213,14 @@ void XSession::Release(int button) {
 
 void XSession::Sync() const {
     XSync(display_, False);
+}
+
+QPoint XSession::PointerIn(XWindow window) const {
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned buttons = 0;
+    XQueryPointer(display_, window, &root, &child, &rootX, &rootY, &x, &y, &buttons);
+    return {x, y};
 }
 
 QImage XSession::PointerImage(QPoint *hotSpot) const {

@@ -32,6 +32,7 @@ public:
     std::optional<XWindow> FindWindow(const QString &name) const;
     QRect Geometry(XWindow window) const;      // on the screen
     bool Reparented(XWindow window) const;     // framed by a window manager
+    bool Managed(XWindow window) const;        // placed and shown by it (WM_STATE normal)
     bool HasDecorations(XWindow window) const; // by its Motif hints
     // Where the window is drawn, or where it takes input (which the drawn
     // shape bounds too), in its own coordinates.
@@ -47,6 +48,8 @@ public:
     void Release(int button);
     void Sync() const;
 
+    // Where the pointer is, in the window's own coordinates.
+    QPoint PointerIn(XWindow window) const;
     // The pointer's current image and hot spot.
     QImage PointerImage(QPoint *hotSpot) const;
 
