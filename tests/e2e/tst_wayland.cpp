@@ -189,6 +189,14 @@ void TestWayland::dragsAndCloses() {
     QFETCH(bool, everyButtonDrags);
     QFETCH(int, noise);
     QFETCH(bool, takesLateRequests);
+    if (compositor == "mutter") {
+        QProcess mutter;
+        mutter.start("mutter", {"--help"});
+        QVERIFY(mutter.waitForFinished(10000));
+        if (!mutter.readAllStandardOutput().contains("--nested")) {
+            QSKIP("this mutter runs without --nested only: it cannot be nested in the test's X server");
+        }
+    }
     QProcess server;
     server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
     QVERIFY(server.waitForStarted());
