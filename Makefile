@@ -7,7 +7,7 @@ SANITIZED_TESTS = tst_number_words tst_frm_telvo tst_session tst_soak fuzz_numbe
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test test-debian13 bench measure fuzz package build sanitize-build clean format
+.PHONY: run test test-debian13 test-debian-testing bench measure fuzz package build sanitize-build clean format
 
 build:
 	@scripts/install-deps run
@@ -29,12 +29,17 @@ test: sanitize-build
 	@cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -L sanitize
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# `make test` on Debian 13 (Qt 6.8, clang 19, mutter 48), in a root of its own
+# `make test` on Debian 13 and on Debian testing, each in a root of its own
 # under the build folder, kept between runs. Needs root.
 DEBIAN13_ROOT ?= $(BUILD)/debian13-root
+DEBIAN_TESTING_ROOT ?= $(BUILD)/debian-testing-root
 test-debian13:
-	@scripts/install-deps debian13
-	@scripts/debian13-check $(DEBIAN13_ROOT) trixie
+	@scripts/install-deps debian-root
+	@scripts/debian-check $(DEBIAN13_ROOT) trixie
+
+test-debian-testing:
+	@scripts/install-deps debian-root
+	@scripts/debian-check $(DEBIAN_TESTING_ROOT) testing
 
 sanitize-build:
 	@scripts/install-deps test

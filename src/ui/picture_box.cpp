@@ -8,13 +8,22 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <qpa/qplatformnativeinterface.h>
 
 #include <algorithm>
 #include <cmath>
 
 namespace telvo::platform {
 
-PictureBox::PictureBox(QWidget *parent) : QWidget(parent), compositorMoves_(CompositorMoveButtons()) {}
+PictureBox::PictureBox(QWidget *parent) : QWidget(parent), compositorMoves_(CompositorMoveButtons()) {
+    if (CompositorPlacesWindows()) {
+        // Qt 6.11, unlike 6.8, holds back a pointer frame that comes hard on the one
+        // before, and hands it on at a zero timer: a release read with its
+        // press would reach the clock only after the press's move was asked.
+        // Here the compositor runs every drag; no motion is worth that.
+        QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+    }
+}
 
 int PictureScale(qreal devicePixelRatio) {
     // A little above a whole scale is still that scale: 2.0000001 is 2.
@@ -100,6 +109,13 @@ int ShiftSet(Qt::KeyboardModifiers modifiers) {
            (modifiers & Qt::AltModifier ? 4 : 0);
 }
 
+// The serial Qt puts in a request to the compositor on behalf of the input:
+// that of the last button or key it has read, release or press alike.
+quintptr LastInputSerial() {
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    return native != nullptr ? reinterpret_cast<quintptr>(native->nativeResourceForIntegration("serial")) : 0;
+}
+
 } // namespace
 
 MouseArgs PictureBox::ArgsOf(const QMouseEvent *event, Qt::MouseButtons buttons) const {
@@ -128,17 +144,19 @@ void PictureBox::mousePressEvent(QMouseEvent *event) {
     }
     emit MouseDown(args);
     // Asked once the input that came with the press has been handled. A tap
-    // or a quick click brings its release in the same batch; a move asked
-    // after that release has the release's serial, and sway takes it and
-    // moves the window with the pointer, no button held, until the next
-    // click. The request goes out as soon as ever: the compositor has seen
-    // the same pointer either way.
+    // or a quick click brings its release in the same batch, and a move asked
+    // then has the release's serial: sway takes it and moves the window with
+    // the pointer, no button held, until the next click. A release read
+    // after the press was handled, but not yet handed on, shows as a serial
+    // other than the one of the press. The request goes out as soon as ever:
+    // the compositor has seen the same pointer either way.
     const Qt::MouseButton button = event->button();
+    const quintptr serial = LastInputSerial();
     QMetaObject::invokeMethod(
         this,
-        [this, button, args] {
-            if (!(QGuiApplication::mouseButtons() & button)) {
-                return; // released already, and told as such
+        [this, button, serial, args] {
+            if (!(QGuiApplication::mouseButtons() & button) || LastInputSerial() != serial) {
+                return; // released already, or more input read since the press
             }
             if (StartCompositorMove(window())) {
                 emit MouseUp(args);
