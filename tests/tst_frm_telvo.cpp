@@ -346,6 +346,9 @@ void TestFrmTelvo::oneReadingPerTick() {
     int reading = 0;
     auto turningHour = [&reading] { return ++reading == 1 ? TimeOfDay{9, 59, 59} : TimeOfDay{10, 0, 0}; };
     FrmTelvo form(turningHour);
+    // Setting the title reads the time already where Qt asks for the window's
+    // spoken name before and after (6.8 on): only the tick's readings count.
+    reading = 0;
     form.Timer2_Timer();
     QCOMPARE(BoxText(form, "txtCifre"), "59");
     QCOMPARE(BoxText(form, "Text1"), "59");
