@@ -257,8 +257,11 @@ void TestSession::waylandSocket() {
     QLocalServer compositor;
     QVERIFY(compositor.listen(runtime.filePath("wayland-9")));
     QCOMPARE(check(dir), "this Qt has no Wayland platform plugin (Debian: qt6-wayland)");
-    QVERIFY(QFile::copy(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/libqwayland-generic.so",
-                        bundle + "/libbundled.so"));
+    // The plugin's file is libqwayland-generic.so in older Qt, libqwayland.so in newer.
+    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms");
+    const QStringList wayland = platforms.entryList({"libqwayland.so", "libqwayland-generic.so"});
+    QVERIFY(!wayland.isEmpty());
+    QVERIFY(QFile::copy(platforms.filePath(wayland.front()), bundle + "/libbundled.so"));
     QCOMPARE(check(dir), "");
     QVERIFY(!check("").isEmpty());
 }
