@@ -71,12 +71,14 @@ private:
     }
 
     // Clicks twice at a point of the window. The server stamps each click
-    // as it takes it, and takes both at once: however busy the machine, the
-    // second comes well within a double-click's interval.
+    // as it takes it, and takes the second a moment after the first, as a
+    // hand does (Qt 6.11 takes two presses in the same millisecond for one):
+    // however busy the machine, the second comes well within a double-click's
+    // interval.
     void DoubleClick(QPoint local) {
         x_.MovePointer(Global(local));
         for (int click = 0; click < 2; ++click) {
-            x_.Press(1);
+            x_.Press(1, click == 0 ? 0 : kClickGapMs);
             x_.Release(1);
         }
         x_.Sync();

@@ -108,7 +108,8 @@ public:
     virtual QRect Screen() const = 0;
     virtual QImage Grab(const QRect &area) const = 0;
     virtual void MovePointer(QPoint global) = 0;
-    virtual void Press(int button) = 0;
+    // The press comes `afterMs` milliseconds after what came before it.
+    virtual void Press(int button, int afterMs = 0) = 0;
     virtual void Release(int button) = 0;
     virtual void Sync() = 0;
 };
@@ -121,7 +122,7 @@ public:
     QRect Screen() const override { return x_.Screen(); }
     QImage Grab(const QRect &area) const override { return x_.Grab(area); }
     void MovePointer(QPoint global) override { x_.MovePointer(global); }
-    void Press(int button) override { x_.Press(button); }
+    void Press(int button, int afterMs) override { x_.Press(button, afterMs); }
     void Release(int button) override { x_.Release(button); }
     void Sync() override { x_.Sync(); }
 
@@ -203,7 +204,11 @@ public:
         Call(session_, "org.gnome.Mutter.RemoteDesktop.Session", "NotifyPointerMotionAbsolute",
              {stream_, double(global.x()), double(global.y())});
     }
-    void Press(int button) override { Button(button, true); }
+    // mutter stamps input as it takes it, with nothing to defer it by.
+    void Press(int button, int afterMs) override {
+        QTest::qWait(afterMs);
+        Button(button, true);
+    }
     void Release(int button) override { Button(button, false); }
     // Every call above waits for mutter's answer: a round trip is all that is left.
     void Sync() override { Call(session_, "org.freedesktop.DBus.Peer", "Ping"); }
@@ -687,7 +692,7 @@ void TestWayland::dragsAndCloses() {
     auto doubleClick = [&](QPoint at) {
         x.MovePointer(at);
         for (int click = 0; click < 2; ++click) {
-            x.Press(1);
+            x.Press(1, click == 0 ? 0 : kClickGapMs);
             x.Release(1);
         }
         x.Sync();

@@ -201,8 +201,8 @@ void XSession::MovePointer(QPoint global) {
     XFlush(display_);
 }
 
-void XSession::Press(int button) {
-    XTestFakeButtonEvent(display_, unsigned(button), True, CurrentTime);
+void XSession::Press(int button, int afterMs) {
+    XTestFakeButtonEvent(display_, unsigned(button), True, static_cast<unsigned long>(afterMs));
     XFlush(display_);
 }
 

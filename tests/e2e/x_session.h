@@ -14,6 +14,10 @@
 
 using XWindow = unsigned long; // an X resource id, as Xlib's Window
 
+// Between the two clicks of a double-click: apart, as a hand's are, and well
+// within the interval.
+constexpr int kClickGapMs = 40;
+
 class XSession {
 public:
     // The display named, or that of DISPLAY.
@@ -44,7 +48,9 @@ public:
     QImage Grab(const QRect &area) const;
 
     void MovePointer(QPoint global);
-    void Press(int button);
+    // The server takes the press `afterMs` milliseconds after it reads it,
+    // and stamps it then, however late this process runs.
+    void Press(int button, int afterMs = 0);
     void Release(int button);
     void Sync() const;
 
