@@ -1,4 +1,5 @@
 #include "command_line.h"
+#include "compositor.h"
 #include "display_probes.h"
 #include "frm_telvo.h"
 #include "launch_plan.h"
@@ -101,7 +102,7 @@ int main(int argc, char *argv[]) {
     // thread that reads frame callbacks then waits for that read for ever,
     // while the main thread waits for that thread. Nothing is left to save,
     // and the compositor frees what a client that is gone held.
-    if (QGuiApplication::platformName().startsWith("wayland")) {
+    if (telvo::platform::CompositorPlacesWindows()) {
         std::fflush(nullptr);
         std::_Exit(status);
     }
